@@ -47,4 +47,10 @@ std::string выровнять_строки(std::string_view текст);
 void запустить_журнал(const std::string& файл, const std::string& общий_уровень,
                       const std::unordered_map<std::string, std::string>& уровни_модулей);
 
+// Test seam: while a sink is set, every message passing the given general threshold (per-tag thresholds are
+// ignored) goes to it synchronously, on the caller's thread, instead of to the logging thread. An empty sink
+// removes it. Not for production code: thresholds are otherwise written only by запустить_журнал.
+using Приёмник = std::function<void(std::string_view тег, УровниЖурнала уровень, const std::string& сообщение)>;
+void установить_приёмник(Приёмник приёмник, УровниЖурнала общий_уровень = УровниЖурнала::Отладка);
+
 }  // namespace my_utils::journal
