@@ -155,8 +155,8 @@ std::string число(float значение) { return my_utils::сформат
   информация("Меш, типа, загружен");
 }
 
-Меш::Меш(std::span<const float> позиции, std::span<const float> текстурные_координаты,
-         std::span<const float> нормали, std::span<const std::uint16_t> индексы, bool раздельные) {
+Меш::Меш(const std::vector<float>& позиции, const std::vector<float>& текстурные_координаты,
+         const std::vector<float>& нормали, const std::vector<std::uint16_t>& индексы, bool раздельные) {
   информация("Начинаем формирование меша.");
   версия_ = 1;
   const std::size_t вершин = позиции.size() / 3;
@@ -301,7 +301,7 @@ void Меш::перейти_на_раздельные_массивы() {
   указать_раздельные_массивы();
 }
 
-void Меш::установить_текстурные_координаты(std::span<const float> uv) {
+void Меш::установить_текстурные_координаты(const std::vector<float>& uv) {
   const std::size_t v = количество_вершин_;
   if (uv.size() < 2 * v) throw МешИсключение("Текстурных координат меньше, чем вершин");
   if (!раздельные_массивы_) перейти_на_раздельные_массивы();

@@ -36,8 +36,8 @@ class Меш {
   // From arrays given in code: V = позиции.size() / 3, F = индексы.size() / 3. An empty normal list means zero
   // normals. Throws МешИсключение when a count exceeds 65535, текстурные_координаты hold fewer than 2V floats,
   // нормали are neither empty nor at least 3V floats, or an index is not below V.
-  Меш(std::span<const float> позиции, std::span<const float> текстурные_координаты, std::span<const float> нормали,
-      std::span<const std::uint16_t> индексы, bool раздельные);
+  Меш(const std::vector<float>& позиции, const std::vector<float>& текстурные_координаты,
+      const std::vector<float>& нормали, const std::vector<std::uint16_t>& индексы, bool раздельные);
   // A version 1 copy with its own data, in the source's drawing mode.
   Меш(const Меш& другой);
   // Takes the source's storage; the source is left an empty mesh (no vertices, no triangles).
@@ -64,7 +64,7 @@ class Меш {
   virtual void перейти_на_раздельные_массивы();
   // Overwrites the texture coordinates with the first 2V floats of uv, switching to separate arrays first.
   // Throws МешИсключение, changing nothing, when uv holds fewer than 2V floats.
-  virtual void установить_текстурные_координаты(std::span<const float> uv);
+  virtual void установить_текстурные_координаты(const std::vector<float>& uv);
   virtual std::uint16_t получить_версию() const;
   // Diagnostic text form.
   virtual std::string toString() const;
