@@ -28,8 +28,10 @@ constexpr float ПРЕДЕЛ_КОСИНУСА = 0.9999f;
   z = список[3];
 }
 
-Кватернион Кватернион::умножить(const Кватернион& b) {
+Кватернион Кватернион::умножить(const Кватернион& аргумент) {
+  // Copies first: q.умножить(q) must read every component before any is written.
   const Кватернион a = *this;
+  const Кватернион b = аргумент;
   w = a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z;
   x = a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y;
   y = a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x;
