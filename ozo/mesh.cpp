@@ -416,8 +416,10 @@ const auto ПУСТЫЕ_ПОЛОЖЕНИЯ = std::make_shared<const std::vector<
   const std::uint16_t граней = чтение.u16();
   const std::uint16_t групп = чтение.u16();
   const std::uint16_t весов = чтение.u16();
-  информация([&] { return my_utils::сформатировать("вершин=%u,  граней=%u, групп=%u,  весов=%u", unsigned{вершин},
-                                      unsigned{граней}, unsigned{групп}, unsigned{весов}); });
+  информация([&] {
+    return my_utils::сформатировать("вершин=%u,  граней=%u, групп=%u,  весов=%u", unsigned{вершин}, unsigned{граней},
+                                    unsigned{групп}, unsigned{весов});
+  });
   чтение.взять(размер_геометрии(вершин, граней));  // the geometry is taken last, out of the same buffer
 
   auto имена = std::make_shared<std::vector<std::string>>();
