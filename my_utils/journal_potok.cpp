@@ -54,15 +54,10 @@ void ПочтовыйЯщик::ограничить(std::size_t предел) {
 
 bool ПочтовыйЯщик::положить(Письмо письмо) {
   std::unique_lock л(м_);
-  // Blocked senders get in strictly in turn: a sender that arrives later can't take the room a waiting one was
-  // woken for, so no sender is held up behind hundreds of younger lines.
-  if (!закрыт_ && (письма_.size() >= предел_ || ждут_отправители_ > 0)) {
-    const std::uint64_t билет = выдано_билетов_++;
+  if (!закрыт_ && письма_.size() >= предел_) {
     ++ждут_отправители_;
-    есть_место_.wait(л, [&] { return закрыт_ || (билет == очередь_билета_ && письма_.size() < предел_); });
+    есть_место_.wait(л, [&] { return закрыт_ || письма_.size() < предел_; });
     --ждут_отправители_;
-    ++очередь_билета_;
-    if (ждут_отправители_ > 0) есть_место_.notify_all();
   }
   if (закрыт_) return false;
   письма_.push_back(std::move(письмо));
@@ -73,18 +68,21 @@ bool ПочтовыйЯщик::положить(Письмо письмо) {
 }
 
 Письмо ПочтовыйЯщик::взять() {
-  std::unique_lock л(м_);
-  if (письма_.empty() && !закрыт_) {
-    ждёт_получатель_ = true;
-    есть_письма_.wait(л, [&] { return закрыт_ || !письма_.empty(); });
-    ждёт_получатель_ = false;
+  if (взятые_.empty()) {
+    std::unique_lock л(м_);
+    if (письма_.empty() && !закрыт_) {
+      ждёт_получатель_ = true;
+      есть_письма_.wait(л, [&] { return закрыт_ || !письма_.empty(); });
+      ждёт_получатель_ = false;
+    }
+    if (письма_.empty()) return КонецВладельца{};
+    взятые_.swap(письма_);
+    const bool разбудить = ждут_отправители_ > 0;
+    л.unlock();
+    if (разбудить) есть_место_.notify_all();
   }
-  if (письма_.empty()) return КонецВладельца{};
-  Письмо письмо = std::move(письма_.front());
-  письма_.pop_front();
-  const bool разбудить = ждут_отправители_ > 0;
-  л.unlock();
-  if (разбудить) есть_место_.notify_all();
+  Письмо письмо = std::move(взятые_.front());
+  взятые_.pop_front();
   return письмо;
 }
 

@@ -54,7 +54,9 @@ class ПочтовыйЯщик {
   void ограничить(std::size_t предел);
   // False when the mailbox's thread has ended: the letter is dropped and the sender never blocks.
   bool положить(Письмо письмо);
-  // Waits for the next letter. A closed mailbox answers КонецВладельца instead of waiting forever.
+  // Waits for the next letter; only the mailbox's own thread calls it. Whenever its hand is empty the thread takes
+  // every waiting letter at once, which frees the whole mailbox for the senders with one lock and one wake-up
+  // instead of one per letter. A closed mailbox answers КонецВладельца instead of waiting forever.
   Письмо взять();
   // Drops waiting letters, releases blocked senders, and makes later sends no-ops.
   void закрыть();
@@ -65,10 +67,9 @@ class ПочтовыйЯщик {
   std::condition_variable есть_письма_;
   std::condition_variable есть_место_;
   std::deque<Письмо> письма_;
+  std::deque<Письмо> взятые_;  // taken, not yet handed out; the receiving thread's alone
   std::size_t предел_ = static_cast<std::size_t>(-1);
   int ждут_отправители_ = 0;
-  std::uint64_t выдано_билетов_ = 0;   // turns of blocked senders, first come first served
-  std::uint64_t очередь_билета_ = 0;
   bool ждёт_получатель_ = false;
   bool закрыт_ = false;
 };
