@@ -129,7 +129,13 @@ bool ПочтовыйЯщик::закрыт() const {
 Поток::~Поток() { дождаться(); }
 
 void Поток::дождаться() {
-  if (нить_.joinable() && нить_.get_id() != std::this_thread::get_id()) нить_.join();
+  if (!нить_.joinable()) return;
+  // A thread can't wait for itself; let it run to its end on its own.
+  if (нить_.get_id() == std::this_thread::get_id()) {
+    нить_.detach();
+  } else {
+    нить_.join();
+  }
 }
 
 bool зарегистрировать(std::string_view имя, const Адрес& адрес) {
