@@ -22,13 +22,6 @@ constexpr std::array<std::string_view, 5> ИМЕНА_УРОВНЕЙ = {"Крит
 constexpr std::array<std::string_view, 5> КОЛОНКИ_УРОВНЕЙ = {"Крит.ошибка", "Ошибка     ", "Предупрежд.",
                                                              "Информация ", "Отладка    "};
 
-template <class Т>
-union Вечный {
-  Т значение;
-  Вечный() : значение() {}
-  ~Вечный() {}
-};
-
 // ---- Time ----
 
 std::chrono::steady_clock::time_point время_старта;

@@ -1,5 +1,5 @@
-// Message passing for the log and the logging thread with its buffer. The registry and the mailboxes outlive every
-// static destructor, so a log still being written out at process exit never meets a destroyed one.
+// Message passing for the log and the logging thread with its buffer. The name registry is never destroyed, so a
+// log still being written out during static destruction never meets a destroyed one.
 #include <algorithm>
 #include <cerrno>
 #include <new>
@@ -12,14 +12,6 @@
 
 namespace my_utils::journal {
 namespace {
-
-// Static storage that is never destroyed.
-template <class Т>
-union Вечный {
-  Т значение;
-  Вечный() : значение() {}
-  ~Вечный() {}
-};
 
 struct Реестр {
   std::mutex м;

@@ -31,6 +31,16 @@ inline constexpr std::string_view ИМЯ_ПОТОКА = "поток_журнал
 inline constexpr int ШИРИНА_МОДУЛЯ = 15;  // tag column, in characters
 // Continuation lines of a message start under the message column: a line feed, 39 blanks and "| ".
 inline constexpr std::string_view ПРЕФИКС_ПРОДОЛЖЕНИЯ = "\n                                       | ";
+static_assert(ПРЕФИКС_ПРОДОЛЖЕНИЯ.size() == 42);
+
+// Static storage that is never destroyed: the log's process-wide state must outlive every static destructor,
+// since a log can still be written out during them.
+template <class Т>
+union Вечный {
+  Т значение;
+  Вечный() : значение() {}
+  ~Вечный() {}
+};
 
 // ---- Message passing ----
 

@@ -121,7 +121,8 @@ TEST(ЖурналВремя, КлючНеУбываетИСчитаетсяОт�
 class ЖурналЗапущенный : public ::testing::Test {
  protected:
   void TearDown() override { установить_приёмник(nullptr); }
-  std::string запустить_и_выполнить(const std::string& общий, const std::unordered_map<std::string, std::string>& уровни,
+  std::string запустить_и_выполнить(const std::string& общий,
+                                    const std::unordered_map<std::string, std::string>& уровни,
                                     const std::function<void()>& тело) {
     const auto файл = папка / "журнал.log";
     в_потоке_владельца([&] {
