@@ -40,7 +40,7 @@ class ИменаРесурсов {
 
 namespace resources {
 
-// Unicode simple lower-case mapping of UTF-8 text for ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic;
+// Unicode simple lower-case mapping of UTF-8 text for ASCII, Latin-1, Latin Extended-A and Cyrillic;
 // other characters and malformed bytes pass through unchanged.
 std::string в_нижний_регистр(std::string_view текст);
 
