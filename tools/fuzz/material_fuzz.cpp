@@ -1,5 +1,6 @@
 // Fuzz target: a material description from arbitrary bytes. Any input must end in a material, null or a log line,
 // never in a crash; whatever material comes out must give its text form and its GL calls.
+// Build and run: bash tools/fuzz.sh material SECONDS -dict=tools/fuzz/opisaniya.dict
 #include <cstddef>
 #include <cstdint>
 #include <memory>

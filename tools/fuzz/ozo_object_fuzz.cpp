@@ -1,6 +1,7 @@
 // Fuzz target: an object descriptor file from arbitrary bytes, read through the object cache as the engine reads
 // it (file, UTF-8, JSON, descriptor, mesh descriptor, material). Any input must end in an object or in log lines
 // and null, never in a crash; an object that comes out is asked for twice more, so copies are made too.
+// Build and run: bash tools/fuzz.sh ozo_object SECONDS -dict=tools/fuzz/opisaniya.dict
 #include <unistd.h>
 
 #include <cstddef>
