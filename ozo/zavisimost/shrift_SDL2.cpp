@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -22,13 +25,20 @@ constexpr const char* ВИД_ШРИФТА = "TTF_шрифт";
 
 // A decimal int32: an optional sign, then digits only.
 std::optional<int> прочитать_размер(std::string_view текст) {
-  if (!текст.empty() && текст.front() == '+') текст.remove_prefix(1);
-  const std::string_view цифры = (!текст.empty() && текст.front() == '-') ? текст.substr(1) : текст;
-  if (цифры.empty() || цифры.front() < '0' || цифры.front() > '9') return std::nullopt;
-  int размер = 0;
-  const auto [конец, ошибка] = std::from_chars(текст.data(), текст.data() + текст.size(), размер);
+  bool минус = false;
+  if (!текст.empty() && (текст.front() == '+' || текст.front() == '-')) {
+    минус = текст.front() == '-';
+    текст.remove_prefix(1);
+  }
+  if (текст.empty() || !std::all_of(текст.begin(), текст.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  std::int64_t величина = 0;
+  const auto [конец, ошибка] = std::from_chars(текст.data(), текст.data() + текст.size(), величина);
   if (ошибка != std::errc() || конец != текст.data() + текст.size()) return std::nullopt;
-  return размер;
+  if (минус) величина = -величина;
+  if (величина < std::numeric_limits<int>::min() || величина > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(величина);
 }
 
 }  // namespace
