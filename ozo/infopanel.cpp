@@ -188,11 +188,12 @@ bool ЗагруженныеИнфопанели::загрузить(const std::s
                   [&] { return my_utils::сформатировать("Ошибка чтения файла инфопанели %s", путь.c_str()); });
     return false;
   }
-  // The parser accepts only well-formed UTF-8, so a file in another encoding fails here like any bad syntax.
+  // The parser accepts only well-formed UTF-8, so a file in another encoding fails here like any bad syntax; a
+  // number too large for a double is its out_of_range error, not a parse_error, and fails here too.
   nlohmann::json описание;
   try {
     описание = nlohmann::json::parse(текст);
-  } catch (const nlohmann::json::parse_error&) {
+  } catch (const nlohmann::json::exception&) {
     журналировать(ТЕГ, УровниЖурнала::Ошибка,
                   [&] { return my_utils::сформатировать("Ошибка парсера в файле инфопанели %s", путь.c_str()); });
     return false;
