@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ozo/mesh.h"
+#include "ozo/zavisimost/texture_SDL2_GL.h"
 #include "tests/ozo/infopanel_pomoshniki.h"
 #include "tests/ozo/texture_fixtures.h"
 
@@ -391,6 +392,23 @@ TEST(ЭлементИнфопанели, МаскаСДлиннымиСтрок�
   EXPECT_TRUE(э.содержит_точку_по_маске(0.9f, 0.9f, маска));   // column 2 → 1, row 0
   EXPECT_TRUE(э.содержит_точку_по_маске(0.1f, 0.1f, маска));   // column 0, row 2 → 1
   EXPECT_FALSE(э.содержит_точку_по_маске(0.9f, 0.1f, маска));  // column 1, row 1
+}
+
+TEST(ЭлементИнфопанели, МаскаИзPNGФайла) {
+  // A button mask as the game ships it: a 3 × 2 RGBA image whose right column is transparent.
+  test::ВременныйКаталог каталог("маска_тест");
+  const std::string путь = каталог.файл("маска.png");
+  test::записать_png(путь, 3, 2, SDL_PIXELFORMAT_RGBA32,
+                     {9, 9, 9, 255, 9, 9, 9, 255, 9, 9, 9, 0, 9, 9, 9, 255, 9, 9, 9, 255, 9, 9, 9, 0});
+  ТекстураВПамяти_SDL2 маска;
+  маска.загрузить(путь);
+  ASSERT_EQ(маска.получить_формат(), texture::ФОРМАТ_RGBA);
+  const Элемент э("кнопка", false, 0.2f, 0.2f, 0.6f, 0.6f);
+  EXPECT_TRUE(э.содержит_точку_по_маске(0.2f, 0.2f, маска));
+  EXPECT_TRUE(э.содержит_точку_по_маске(0.45f, 0.7f, маска));
+  EXPECT_FALSE(э.содержит_точку_по_маске(0.75f, 0.5f, маска));
+  EXPECT_FALSE(э.содержит_точку_по_маске(0.8f, 0.8f, маска));
+  EXPECT_FALSE(э.содержит_точку_по_маске(0.1f, 0.5f, маска));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
