@@ -23,7 +23,8 @@ status=0
 echo "=== AddressSanitizer + UndefinedBehaviorSanitizer ==="
 ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
 echo "=== ThreadSanitizer: the log ==="
-ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L journal || status=1
+# A label that picks no test is a broken build, not a pass.
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L journal --no-tests=error || status=1
 echo "=== All tests ==="
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 exit $status

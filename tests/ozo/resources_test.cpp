@@ -1,0 +1,265 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "my_utils/journal.h"
+#include "ozo/resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using my_utils::journal::УровниЖурнала;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+fs::path путь_из_utf8(const std::string& текст) { return fs::path(std::u8string(текст.begin(), текст.end())); }
+std::string utf8(const fs::path& путь) {
+  const std::u8string текст = путь.u8string();
+  return std::string(текст.begin(), текст.end());
+}
+
+struct Строка {
+  std::string тег;
+  УровниЖурнала уровень;
+  std::string сообщение;
+  bool operator==(const Строка&) const = default;
+};
+
+// A resource tree under a fresh temporary folder with a Cyrillic name; the log goes to `строки`.
+class Ресурсы : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* тест = ::testing::UnitTest::GetInstance()->current_test_info();
+    корень_ = fs::temp_directory_path() /
+              путь_из_utf8("ресурсы_тест_" + std::to_string(::getpid()) + "_" + тест->name());
+    fs::remove_all(корень_);
+    fs::create_directories(корень_);
+    my_utils::journal::установить_приёмник(
+        [this](std::string_view тег, УровниЖурнала уровень, const std::string& сообщение) {
+          строки.push_back({std::string(тег), уровень, сообщение});
+        });
+  }
+  void TearDown() override {
+    my_utils::journal::установить_приёмник({});
+    fs::remove_all(корень_);
+  }
+
+  // Creates the file (and its folders) under the root; returns the folder's UTF-8 path.
+  std::string файл(const std::string& относительный, const std::string& содержимое = "") {
+    const fs::path путь = корень_ / путь_из_utf8(относительный);
+    fs::create_directories(путь.parent_path());
+    std::ofstream(путь, std::ios::binary) << содержимое;
+    return utf8(путь);
+  }
+  std::string каталог(const std::string& относительный) {
+    const fs::path путь = корень_ / путь_из_utf8(относительный);
+    fs::create_directories(путь);
+    return utf8(путь);
+  }
+  std::string под_корнем(const std::string& относительный) const {
+    return utf8(корень_ / путь_из_utf8(относительный));
+  }
+
+  fs::path корень_;
+  std::vector<Строка> строки;
+};
+
+std::string сообщение_об_ошибке(const ozo::ИменаРесурсов& имена, const std::string& имя, const std::string& вид) {
+  try {
+    имена.путь(имя, вид);
+  } catch (const ozo::РесурсыИсключение& e) {
+    return e.what();
+  }
+  return "(нет исключения)";
+}
+
+TEST_F(Ресурсы, ВидПоРасширениюБезУчётаРегистраИмяСРегистром) {
+  const std::string модели = каталог("модели");
+  for (const char* имя : {"Шар.PNG", "a.b.me", "кость.Sk", "фон.JpG", "дерево.tga", "карта.TIF", "мат.ma", "куб.OB",
+                          "панель.Ip", "шрифт.ttf", "старый.FON", "атрибуты.FnAttr", ".me", "README", "точка.",
+                          "звук.wav", "похоже.МЕ"}) {
+    файл(std::string("модели/") + имя);
+  }
+  const ozo::ИменаРесурсов имена({модели});
+
+  EXPECT_EQ(имена.путь("Шар", "картинка"), модели + "/Шар.PNG");
+  EXPECT_EQ(имена.путь("a.b", "меш"), модели + "/a.b.me");
+  EXPECT_EQ(имена.путь("кость", "скелет"), модели + "/кость.Sk");
+  EXPECT_EQ(имена.путь("фон", "картинка"), модели + "/фон.JpG");
+  EXPECT_EQ(имена.путь("дерево", "картинка"), модели + "/дерево.tga");
+  EXPECT_EQ(имена.путь("карта", "картинка"), модели + "/карта.TIF");
+  EXPECT_EQ(имена.путь("мат", "материал"), модели + "/мат.ma");
+  EXPECT_EQ(имена.путь("куб", "объект"), модели + "/куб.OB");
+  EXPECT_EQ(имена.путь("панель", "инфопанель"), модели + "/панель.Ip");
+  EXPECT_EQ(имена.путь("шрифт", "TTF_шрифт"), модели + "/шрифт.ttf");
+  EXPECT_EQ(имена.путь("старый", "TTF_шрифт"), модели + "/старый.FON");
+  EXPECT_EQ(имена.путь("атрибуты", "texfontattr"), модели + "/атрибуты.FnAttr");
+
+  // Names keep their letter case; a dot-file, a name without extension and unknown extensions are not resources.
+  EXPECT_EQ(сообщение_об_ошибке(имена, "шар", "картинка"), "картинка[шар]");
+  EXPECT_EQ(сообщение_об_ошибке(имена, "", "меш"), "меш[]");
+  EXPECT_EQ(сообщение_об_ошибке(имена, "точка", "меш"), "меш[точка]");
+  std::size_t всего = 0;
+  for (const auto& [вид, таблица] : имена.имена) всего += таблица.size();
+  EXPECT_EQ(всего, 12u);
+  EXPECT_EQ(имена.каталоги, std::vector<std::string>{модели});
+  EXPECT_EQ(имена.расширения.at("картинка"), (std::vector<std::string>{".jpg", ".png", ".tga", ".tif"}));
+  EXPECT_EQ(имена.расширения.size(), 8u);
+}
+
+TEST_F(Ресурсы, ОтсутствующийВидИлиИмяДаютИсключениеСВидомИИменем) {
+  const ozo::ИменаРесурсов имена({каталог("пусто")});
+  EXPECT_TRUE(имена.имена.empty());
+  EXPECT_EQ(сообщение_об_ошибке(имена, "взрыв", "скелет"), "скелет[взрыв]");
+  EXPECT_EQ(сообщение_об_ошибке(имена, "x", "звук"), "звук[x]");
+  EXPECT_THROW(имена.путь("x", "меш"), ozo::РесурсыИсключение);
+}
+
+TEST_F(Ресурсы, ПодкаталогСчитаетсяЗаписьюНоВнутрьНеЗаходим) {
+  const std::string общие = каталог("общие");
+  каталог("общие/x.me");
+  файл("общие/вложенный/глубже.me");
+  const ozo::ИменаРесурсов имена({общие});
+  EXPECT_EQ(имена.путь("x", "меш"), общие + "/x.me");
+  EXPECT_THROW(имена.путь("глубже", "меш"), ozo::РесурсыИсключение);
+}
+
+TEST_F(Ресурсы, ПозднийКаталогПобеждаетОтсутствующийПропускается) {
+  const std::string общие = каталог("общие");
+  const std::string уровень = каталог("уровень");
+  файл("общие/шар.me");
+  файл("общие/только_общий.me");
+  файл("уровень/шар.me");
+  const ozo::ИменаРесурсов имена({общие, под_корнем("нет_такого"), файл("не_каталог.txt"), уровень});
+  EXPECT_EQ(имена.путь("шар", "меш"), уровень + "/шар.me");
+  EXPECT_EQ(имена.путь("только_общий", "меш"), общие + "/только_общий.me");
+  EXPECT_EQ(имена.каталоги.size(), 4u);
+}
+
+TEST_F(Ресурсы, ВОдномКаталогеПобеждаетПозднееИмяВПорядкеБайтов) {
+  // Created in reverse so that creation order cannot be what decides.
+  for (const char* имя : {"a.tif", "a.png", "a.jpg", "b.PNG", "b.jpg"}) файл(std::string("к/") + имя);
+  const ozo::ИменаРесурсов имена({под_корнем("к")});
+  EXPECT_EQ(имена.путь("a", "картинка"), под_корнем("к") + "/a.tif");
+  // "b.PNG" sorts before "b.jpg" as bytes.
+  EXPECT_EQ(имена.путь("b", "картинка"), под_корнем("к") + "/b.jpg");
+}
+
+TEST_F(Ресурсы, ПутьКаталогаСохраняетсяКакПередан) {
+  файл("к/шар.me");
+  const std::string с_чертой = под_корнем("к") + "/";
+  const ozo::ИменаРесурсов имена({с_чертой});
+  EXPECT_EQ(имена.путь("шар", "меш"), под_корнем("к") + "/шар.me");
+  EXPECT_EQ(имена.каталоги.front(), с_чертой);
+}
+
+TEST_F(Ресурсы, ЖурналПеречисляетВидыВПорядкеКарты) {
+  const std::string к = каталог("к");
+  файл("к/шар.me");
+  файл("к/куб.me");
+  файл("к/взрыв.sk");
+  const ozo::ИменаРесурсов имена({к});
+  ASSERT_EQ(строки.size(), 1u);
+  EXPECT_EQ(строки[0].тег, "ресурсы");
+  EXPECT_EQ(строки[0].уровень, УровниЖурнала::Информация);
+  EXPECT_EQ(строки[0].сообщение, "Загруженные имена ресурсов: \nмеш: [\"куб\":\"" + к + "/куб.me\", \"шар\":\"" + к +
+                                     "/шар.me\"], \nскелет: [\"взрыв\":\"" + к + "/взрыв.sk\"]");
+}
+
+TEST_F(Ресурсы, ЖурналНеСобираетсяНижеПорога) {
+  my_utils::journal::установить_приёмник(
+      [this](std::string_view тег, УровниЖурнала уровень, const std::string& сообщение) {
+        строки.push_back({std::string(тег), уровень, сообщение});
+      },
+      УровниЖурнала::Ошибка);
+  файл("к/шар.me");
+  const ozo::ИменаРесурсов имена({под_корнем("к")});
+  EXPECT_TRUE(строки.empty());
+}
+
+TEST(НижнийРегистр, ТаблицаСимволов) {
+  using ozo::resources::в_нижний_регистр;
+  const std::vector<std::pair<std::string, std::string>> случаи = {
+      {".ME", ".me"},
+      {".Png", ".png"},
+      {"AZaz09@[`{", "azaz09@[`{"},
+      {"ÀÉÎÕÜÝÞ", "àéîõüýþ"},
+      {"×ßÿµ", "×ßÿµ"},  // the multiplication sign and lower-case letters stay
+      {"ĀĆĲĹŁŊŸŹŽ", "āćĳĺłŋÿźž"},
+      {"İı", "iı"},
+      {"ЁЂЏАЯ", "ёђџая"},
+      {"ШАР.ПНГ", "шар.пнг"},
+      {"ѢѲҊҾӀӁӍӐӸԀԮ", "ѣѳҋҿӏӂӎӑӹԁԯ"},
+      {"ѣӂԯ", "ѣӂԯ"},
+      {"ΩＡ😀", "ΩＡ😀"},  // outside the mapped blocks: unchanged
+      {"A\xFFZ", "a\xFFz"},  // malformed bytes pass through
+      {"\xD0", "\xD0"},        // truncated sequence
+      {"\xC0\x81", "\xC0\x81"},  // overlong encoding is not a letter
+      {"", ""},
+  };
+  for (const auto& [вход, выход] : случаи) EXPECT_EQ(в_нижний_регистр(вход), выход) << вход;
+}
+
+// A cache of numbers for testing the generic behaviour: names in `годные` load, others fail.
+class ЗагруженныеЧисла : public ozo::ЗагруженныеРесурсы<int> {
+ public:
+  using ozo::ЗагруженныеРесурсы<int>::ЗагруженныеРесурсы;
+  bool загрузить(const std::string& имя) override {
+    ++загрузок[имя];
+    const auto годное = годные.find(имя);
+    if (годное == годные.end()) return false;
+    загруженные[имя] = std::make_shared<int>(годное->second);
+    return true;
+  }
+  std::map<std::string, int> годные;
+  std::map<std::string, int> загрузок;
+};
+
+TEST_F(Ресурсы, КешОтдаётТотЖеЭкземплярИПовторяетНеудачи) {
+  const ozo::ИменаРесурсов имена({});
+  строки.clear();
+  ЗагруженныеЧисла кеш(имена);
+  кеш.годные = {{"один", 1}};
+
+  const std::shared_ptr<int> первый = кеш.получить("один");
+  const std::shared_ptr<int> второй = кеш.получить("один");
+  ASSERT_NE(первый, nullptr);
+  EXPECT_EQ(*первый, 1);
+  EXPECT_EQ(первый, второй);
+  EXPECT_EQ(кеш.загрузок["один"], 1);
+  EXPECT_TRUE(строки.empty());
+
+  EXPECT_EQ(кеш.получить("нет"), nullptr);
+  EXPECT_EQ(кеш.получить("нет"), nullptr);
+  EXPECT_EQ(кеш.загрузок["нет"], 2);
+  EXPECT_FALSE(кеш.загруженные.contains("нет"));
+  const Строка ожидаемая{"ресурсы", УровниЖурнала::Ошибка, "Отсутствует ресурс с именем: нет"};
+  EXPECT_THAT(строки, ElementsAre(ожидаемая, ожидаемая));
+}
+
+TEST_F(Ресурсы, ЗагрузкаСпискаИПерезагрузка) {
+  const ozo::ИменаРесурсов имена({});
+  ЗагруженныеЧисла кеш(имена);
+  кеш.годные = {{"а", 1}, {"б", 2}};
+  const std::shared_ptr<int> старый = кеш.получить("а");
+
+  кеш.загрузить_список({"а", "б", "в"}, true);
+  EXPECT_EQ(кеш.загрузок, (std::map<std::string, int>{{"а", 1}, {"б", 1}, {"в", 1}}));
+  EXPECT_EQ(кеш.получить("а"), старый);
+
+  кеш.загрузить_все({"а", "б"});
+  EXPECT_EQ(кеш.загрузок, (std::map<std::string, int>{{"а", 2}, {"б", 2}, {"в", 1}}));
+  EXPECT_NE(кеш.получить("а"), старый);  // replaced by the new instance
+  EXPECT_EQ(*кеш.получить("а"), 1);
+  EXPECT_EQ(кеш.загруженные.size(), 2u);
+}
+
+}  // namespace
