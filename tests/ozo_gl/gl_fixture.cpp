@@ -1,6 +1,7 @@
 #include "gl_fixture.h"
 
 #include <GL/gl.h>
+#include <SDL2/SDL_video.h>
 
 #include <atomic>
 #include <fstream>
@@ -88,6 +89,11 @@ std::filesystem::path ВременнаяПапка::записать(const std::
 }
 
 void ДвижокТест::TearDown() { nastroyki_ozo::остановить_движок(); }
+
+SDL_Window* ДвижокТест::окно() {
+  const std::uint32_t номер = zavisimost::okno_SDL2::параметры_окна.номер_окна;
+  return номер == 0 ? nullptr : SDL_GetWindowFromID(номер);
+}
 
 void ДвижокТест::запустить(std::string_view текст_настроек, const std::vector<std::string>& ресурсы) {
   const auto файл = папка.записать("настройки_ozo.cfg", текст_настроек);

@@ -20,6 +20,8 @@
 
 #include "my_utils/journal.h"
 
+struct SDL_Window;
+
 namespace ozo::test {
 
 struct СтрокаЖурнала {
@@ -66,6 +68,10 @@ class ВременнаяПапка {
 
 // Start-up under test: nothing is open until the test calls запустить; the engine is ended afterwards.
 class ДвижокТест : public ::testing::Test {
+ public:
+  // The engine's window, looked up by its id; null when none is open.
+  static SDL_Window* окно();
+
  protected:
   void TearDown() override;
   // Writes the engine settings text to a file and runs запустить_движок with it and the given resource

@@ -19,8 +19,6 @@ using my_utils::journal::УровниЖурнала;
 using zavisimost::sobytija_SDL2::создать_обработчик;
 namespace okno = zavisimost::okno_SDL2;
 
-SDL_Window* окно() { return SDL_GetWindowFromID(okno::параметры_окна.номер_окна); }
-
 void положить(Uint32 тип, SDL_Keycode код = 0, Uint8 событие_окна = 0) {
   SDL_Event с{};
   с.type = тип;

@@ -22,12 +22,10 @@ using my_utils::journal::УровниЖурнала;
 namespace okno = zavisimost::okno_SDL2;
 namespace движок = nastroyki_ozo;
 
-SDL_Window* окно() { return SDL_GetWindowFromID(okno::параметры_окна.номер_окна); }
-
 std::pair<int, int> размер_окна() {
   int w = 0;
   int h = 0;
-  SDL_GetWindowSize(окно(), &w, &h);
+  SDL_GetWindowSize(ДвижокТест::окно(), &w, &h);
   return {w, h};
 }
 
