@@ -22,6 +22,10 @@
 #include "ozo/zavisimost/shrift_SDL2.h"
 #include "ozo/zavisimost/texture_SDL2_GL.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #ifndef OZO_KADRY
 #define OZO_KADRY "kadry"
 #endif
@@ -37,6 +41,15 @@ constexpr const char* ФАЙЛ_ШРИФТА = "/usr/share/fonts/truetype/liberat
 
 using Пиксель = std::array<int, 4>;
 
+// The GL driver keeps what it allocates while a context is made and ends, and is unloaded at exit, so the leak
+// checker can neither name nor suppress those blocks; they are no leaks of the engine's.
+struct БезПроверкиУтечек {
+#if defined(__SANITIZE_ADDRESS__)
+  БезПроверкиУтечек() { __lsan_disable(); }
+  ~БезПроверкиУтечек() { __lsan_enable(); }
+#endif
+};
+
 class ИнфопанельGL : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -45,9 +58,22 @@ class ИнфопанельGL : public ::testing::Test {
     параметры.ширина = ШИРИНА;
     параметры.высота = ВЫСОТА;
     параметры.имя_окна = "инфопанель";
+    [[maybe_unused]] const БезПроверкиУтечек без_проверки;
     okno::создать_окно(параметры);
+    // The driver builds its drawing state lazily, on the first draw of each kind; one frame like the tests'
+    // gets that done here.
+    Инфопанель панель("разминка", {}, ТипКоординат::Абсолютно, 0.0f, 0.0f, 32.0f, 32.0f);
+    auto картинка = std::make_shared<ЭлементИнфопанели>("картинка", false, 0.0f, 0.0f, 1.0f, 1.0f);
+    картинка->установить_текстуру(картинка_из_четвертей());
+    панель.добавить_элемент(картинка);
+    нарисовать_сцену();
+    панель.нарисовать();
+    прочитать_кадр();
   }
-  static void TearDownTestSuite() { okno::закрыть_окно(); }
+  static void TearDownTestSuite() {
+    [[maybe_unused]] const БезПроверкиУтечек без_проверки;
+    okno::закрыть_окно();
+  }
 
   void SetUp() override {
     ASSERT_NE(SDL_GL_GetCurrentContext(), nullptr);
