@@ -55,20 +55,31 @@ std::vector<std::uint8_t> прочитать_файл(const std::string& пут�
     throw std::filesystem::filesystem_error("не удалось открыть файл меша", путь,
                                             std::error_code(errno, std::generic_category()));
   }
+  const auto ошибка_чтения = [&путь] {
+    return std::filesystem::filesystem_error("не удалось прочитать файл меша", путь,
+                                             std::error_code(errno, std::generic_category()));
+  };
+  // A regular file is read in one go into a buffer of its size; whatever the size did not tell (a file that grew,
+  // or one without a size) follows in pieces until the end.
   std::vector<std::uint8_t> байты;
   std::error_code ошибка;
   const auto размер = std::filesystem::file_size(путь, ошибка);
-  if (!ошибка) байты.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(размер, не_больше)));
+  if (!ошибка && размер > 0) {
+    байты.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(размер, не_больше)));
+    const std::size_t прочитано = std::fread(байты.data(), 1, байты.size(), файл.get());
+    if (прочитано < байты.size()) {
+      байты.resize(прочитано);
+      if (std::ferror(файл.get())) throw ошибка_чтения();
+      return байты;
+    }
+  }
   std::array<std::uint8_t, 1 << 14> кусок;
   while (байты.size() < не_больше) {
     const std::size_t нужно = std::min(кусок.size(), не_больше - байты.size());
     const std::size_t прочитано = std::fread(кусок.data(), 1, нужно, файл.get());
     байты.insert(байты.end(), кусок.begin(), кусок.begin() + static_cast<std::ptrdiff_t>(прочитано));
     if (прочитано < нужно) {
-      if (std::ferror(файл.get())) {
-        throw std::filesystem::filesystem_error("не удалось прочитать файл меша", путь,
-                                                std::error_code(errno, std::generic_category()));
-      }
+      if (std::ferror(файл.get())) throw ошибка_чтения();
       break;
     }
   }
@@ -145,7 +156,7 @@ std::string число(float значение) { return my_utils::сформат
 
 Меш::Меш(const std::string& путь, bool раздельные) {
   информация([&] { return my_utils::сформатировать("Начинаем загрузку меша %s", путь.c_str()); });
-  const std::vector<std::uint8_t> байты = прочитать_файл(путь);
+  std::vector<std::uint8_t> байты = прочитать_файл(путь);
   проверить_заголовок(байты, 1, "Заголовок файла не соответствует требуемому для меша 1 версии!");
   версия_ = 1;
   независимые_копии_ = false;
@@ -153,7 +164,7 @@ std::string число(float значение) { return my_utils::сформат
   const std::uint16_t вершин = чтение.u16();
   const std::uint16_t граней = чтение.u16();
   информация([&] { return my_utils::сформатировать("вершин=%u,  граней=%u", unsigned{вершин}, unsigned{граней}); });
-  принять_геометрию(чтение.взять(размер_геометрии(вершин, граней)), вершин, граней);
+  принять_геометрию(std::move(байты), ДЛИНА_МЕТКИ + 4, вершин, граней);
   раздельные_массивы_ = раздельные;
   настроить_отрисовку();
   информация([] { return std::string("Меш, типа, загружен"); });
@@ -186,7 +197,7 @@ std::string число(float значение) { return my_utils::сформат
     добавить(нормали.data(), 12 * вершин);
   }
   добавить(индексы.data(), 6 * граней);
-  принять_геометрию(блок, static_cast<std::uint16_t>(вершин), static_cast<std::uint16_t>(граней));
+  принять_геометрию(std::move(блок), 0, static_cast<std::uint16_t>(вершин), static_cast<std::uint16_t>(граней));
   раздельные_массивы_ = раздельные;
   настроить_отрисовку();
   информация([] { return std::string("Меш, типа, сформирован."); });
@@ -224,18 +235,33 @@ std::string число(float значение) { return my_utils::сформат
   другой.чередующийся_массив_.clear();
 }
 
-void Меш::принять_геометрию(std::span<const std::uint8_t> блок, std::uint16_t вершин, std::uint16_t граней) {
-  if (блок.size() != размер_геометрии(вершин, граней)) throw МешИсключение("Файл меша короче, чем требуют его счётчики");
-  const std::size_t начало_индексов = 32u * std::size_t{вершин};
-  for (std::size_t i = 0; i < 3u * std::size_t{граней}; ++i) {
-    const std::size_t байт = начало_индексов + 2 * i;
-    const unsigned номер = static_cast<unsigned>(блок[байт] | (блок[байт + 1] << 8));
-    if (номер >= вершин) {
-      throw МешИсключение(my_utils::сформатировать(
-          "Номер вершины %u в треугольнике %zu не меньше числа вершин %u", номер, i / 3, unsigned{вершин}));
-    }
+void Меш::принять_геометрию(std::vector<std::uint8_t>&& байты, std::size_t смещение, std::uint16_t вершин,
+                            std::uint16_t граней) {
+  const std::size_t размер = размер_геометрии(вершин, граней);
+  if (смещение > байты.size() || байты.size() - смещение < размер) {
+    throw МешИсключение("Файл меша короче, чем требуют его счётчики");
   }
-  данные_.assign(блок.begin(), блок.end());
+  const std::uint8_t* индексы = байты.data() + смещение + 32u * std::size_t{вершин};
+  const std::size_t индексов = 3u * std::size_t{граней};
+  const auto номер = [индексы](std::size_t i) {
+    std::uint16_t н;
+    std::memcpy(&н, индексы + 2 * i, sizeof н);
+    return н;
+  };
+  // The largest index first, in a loop the compiler can vectorise; the offender is looked for only when there is one.
+  std::uint16_t наибольший = 0;
+  for (std::size_t i = 0; i < индексов; ++i) наибольший = std::max(наибольший, номер(i));
+  if (индексов > 0 && наибольший >= вершин) {
+    std::size_t i = 0;
+    while (номер(i) < вершин) ++i;
+    throw МешИсключение(my_utils::сформатировать("Номер вершины %u в треугольнике %zu не меньше числа вершин %u",
+                                                 unsigned{номер(i)}, i / 3, unsigned{вершин}));
+  }
+  const bool лишние_байты = байты.size() != смещение + размер;
+  байты.erase(байты.begin(), байты.begin() + static_cast<std::ptrdiff_t>(смещение));
+  байты.resize(размер);
+  if (лишние_байты) байты.shrink_to_fit();
+  данные_ = std::move(байты);
   количество_вершин_ = вершин;
   количество_граней_ = граней;
 }
@@ -381,7 +407,7 @@ const auto ПУСТЫЕ_ПОЛОЖЕНИЯ = std::make_shared<const std::vector<
 
 МешСоСкелетом::МешСоСкелетом(const std::string& путь) : Меш(БезНастройки{}) {
   информация([&] { return my_utils::сформатировать("Начинаем загрузку меша со скелетом %s", путь.c_str()); });
-  const std::vector<std::uint8_t> байты = прочитать_файл(путь);
+  std::vector<std::uint8_t> байты = прочитать_файл(путь);
   проверить_заголовок(байты, 2, "Заголовок файла не соответствует требуемому для меша 2 версии!");
   независимые_копии_ = true;
   версия_ = 2;
@@ -390,9 +416,11 @@ const auto ПУСТЫЕ_ПОЛОЖЕНИЯ = std::make_shared<const std::vector<
   const std::uint16_t граней = чтение.u16();
   const std::uint16_t групп = чтение.u16();
   const std::uint16_t весов = чтение.u16();
-  информация([&] { return my_utils::сформатировать("вершин=%u,  граней=%u, групп=%u,  весов=%u", unsigned{вершин},
-                                      unsigned{граней}, unsigned{групп}, unsigned{весов}); });
-  const auto геометрия = чтение.взять(размер_геометрии(вершин, граней));
+  информация([&] {
+    return my_utils::сформатировать("вершин=%u,  граней=%u, групп=%u,  весов=%u", unsigned{вершин}, unsigned{граней},
+                                    unsigned{групп}, unsigned{весов});
+  });
+  чтение.взять(размер_геометрии(вершин, граней));  // the geometry is taken last, out of the same buffer
 
   auto имена = std::make_shared<std::vector<std::string>>();
   имена->reserve(групп);
@@ -402,7 +430,7 @@ const auto ПУСТЫЕ_ПОЛОЖЕНИЯ = std::make_shared<const std::vector<
   }
   auto веса = std::make_shared<ВесаВершин>(разложить_веса(чтение, весов, вершин, групп));
 
-  принять_геометрию(геометрия, вершин, граней);
+  принять_геометрию(std::move(байты), ДЛИНА_МЕТКИ + 8, вершин, граней);
   указать_раздельные_массивы();
   auto начальное = std::make_shared<std::vector<Вектор3>>(вершин);
   if (вершин > 0) std::memcpy(начальное->data(), данные_.data(), 12u * std::size_t{вершин});

@@ -93,9 +93,11 @@ class Меш {
   explicit Меш(БезНастройки) noexcept {}
   Меш(const Меш& другой, БезНастройки);
 
-  // Checks the geometry block of V vertices and F triangles (its size and every index) and takes it as the data.
-  // Throws МешИсключение before anything is stored.
-  void принять_геометрию(std::span<const std::uint8_t> блок, std::uint16_t вершин, std::uint16_t граней);
+  // Takes the geometry block of V vertices and F triangles that starts at смещение in байты as the data, after
+  // checking its size and every index; the bytes around it are dropped. Throws МешИсключение before anything is
+  // stored. The block stays in the buffer it was read into, so loading copies the file only once.
+  void принять_геометрию(std::vector<std::uint8_t>&& байты, std::size_t смещение, std::uint16_t вершин,
+                         std::uint16_t граней);
   // Interleaved or separate, by the separate flag.
   void настроить_отрисовку();
   std::string положение_вершин_в_данных() const;

@@ -102,10 +102,9 @@ class Читатель {
                                                       имя.c_str(), unsigned{канал.номер_кости}));
     }
   }
-  анимация.кривые.assign(строк, std::vector<float>(каналов));
-  for (std::vector<float>& строка : анимация.кривые) {
-    for (float& значение : строка) значение = читатель.f32();
-  }
+  анимация.число_строк = строк;
+  анимация.кривые.resize(std::size_t{каналов} * строк);
+  for (float& значение : анимация.кривые) значение = читатель.f32();
   return анимация;
 }
 
@@ -132,9 +131,9 @@ std::string Анимация::toString() const {
     текст += my_utils::сформатировать("(%u, %u),", unsigned{канал.номер_кости}, unsigned{канал.тип_кривой});
   }
   текст += "], кривые=[";
-  for (const std::vector<float>& строка : кривые) {
+  for (std::size_t k = 0; k < число_строк && (k + 1) * диспетчер.size() <= кривые.size(); ++k) {
     текст += "[";
-    for (float значение : строка) текст += my_utils::сформатировать("%.2g, ", значение);
+    for (float значение : строка(k)) текст += my_utils::сформатировать("%.2g, ", значение);
     текст += "],";
   }
   return текст + ")])";
@@ -275,9 +274,12 @@ std::vector<std::string> Скелет::получить_имена_анимац�
   Поза поза;
   const std::int32_t номер_строки = std::int32_t{кадр} - анимация.первый_кадр;
   // A read skeleton has a row for every frame of the range; this only keeps a hand-made animation in bounds.
-  if (номер_строки < 0 || static_cast<std::size_t>(номер_строки) >= анимация.кривые.size()) return поза;
-  const std::vector<float>& строка = анимация.кривые[static_cast<std::size_t>(номер_строки)];
-  const std::size_t каналов = std::min(анимация.диспетчер.size(), строка.size());
+  const std::size_t каналов = анимация.диспетчер.size();
+  if (номер_строки < 0 || номер_строки >= анимация.число_строк ||
+      (static_cast<std::size_t>(номер_строки) + 1) * каналов > анимация.кривые.size()) {
+    return поза;
+  }
+  const std::span<const float> строка = анимация.строка(static_cast<std::size_t>(номер_строки));
   for (std::size_t j = 0; j < каналов; ++j) {
     const КаналАнимации& канал = анимация.диспетчер[j];
     if (канал.номер_кости >= кости.size()) continue;

@@ -50,14 +50,21 @@ enum class ТипКривой : std::uint16_t {
   МАСШТАБ_Z = 512,
 };
 
-// Time is counted in frames. Row k of кривые holds frame (первый_кадр + k); value j belongs to channel j.
-// A Скелет read from a file guarantees первый_кадр <= последний_кадр, a row for every frame of that range, rows
-// exactly as wide as диспетчер, and channel bone numbers below the number of bones.
+// Time is counted in frames. Row k holds frame (первый_кадр + k); value j of a row belongs to channel j.
+// The rows lie one after another in кривые, each диспетчер.size() values wide, so an animation without channels
+// costs nothing per row. A Скелет read from a file guarantees первый_кадр <= последний_кадр, a row for every frame
+// of that range, кривые of exactly число_строк rows, and channel bone numbers below the number of bones.
 struct Анимация {
   std::int16_t первый_кадр = 0;
   std::int16_t последний_кадр = 0;
   std::vector<КаналАнимации> диспетчер;
-  std::vector<std::vector<float>> кривые;
+  std::uint16_t число_строк = 0;
+  std::vector<float> кривые;
+
+  // Row k; requires k < число_строк and кривые holding that row.
+  std::span<const float> строка(std::size_t k) const {
+    return std::span<const float>(кривые).subspan(k * диспетчер.size(), диспетчер.size());
+  }
 
   std::string toString() const;
 };

@@ -103,7 +103,8 @@ TEST(НастройкиOzo, ФлагиОкна) {
     EXPECT_EQ(okno::параметры_окна.флаги, с.флаги) << с.полный_экран << " " << с.режим_desktop;
   }
   EXPECT_EQ(0x1001u, static_cast<std::uint32_t>(SDL_WINDOW_FULLSCREEN_DESKTOP));
-  okno::параметры_окна = {};
+  okno::параметры_окна.флаги = 0;
+  okno::параметры_окна.режим_desktop = 0;
 }
 
 TEST(НастройкиOzo, ИменаВерсийGL) {
