@@ -48,7 +48,7 @@ class ВременныйКаталог {
 };
 
 // Keeps every log message while it lives (the log's synchronous test sink).
-class ЖурналТеста {
+class СборщикЖурнала {
  public:
   struct Запись {
     std::string тег;
@@ -56,15 +56,15 @@ class ЖурналТеста {
     std::string текст;
   };
 
-  ЖурналТеста() {
+  СборщикЖурнала() {
     my_utils::journal::установить_приёмник(
         [this](std::string_view тег, my_utils::journal::УровниЖурнала уровень, const std::string& текст) {
           записи.push_back({std::string(тег), уровень, текст});
         });
   }
-  ~ЖурналТеста() { my_utils::journal::установить_приёмник({}); }
-  ЖурналТеста(const ЖурналТеста&) = delete;
-  ЖурналТеста& operator=(const ЖурналТеста&) = delete;
+  ~СборщикЖурнала() { my_utils::journal::установить_приёмник({}); }
+  СборщикЖурнала(const СборщикЖурнала&) = delete;
+  СборщикЖурнала& operator=(const СборщикЖурнала&) = delete;
 
   std::size_t сколько(std::string_view тег, std::string_view текст) const {
     return static_cast<std::size_t>(std::count_if(записи.begin(), записи.end(), [&](const Запись& з) {

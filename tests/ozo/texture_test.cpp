@@ -34,7 +34,7 @@ constexpr const char* ТЕГ_SDLGL = "текстура_SDLGL";
 
 struct КартинкиТест : ::testing::Test {
   test::ВременныйКаталог каталог{"картинки_тест"};
-  test::ЖурналТеста журнал;
+  test::СборщикЖурнала журнал;
 };
 
 // Every kind of PNG arrives as rows of R, G, B (3 bytes) or R, G, B, A (4 bytes); what is not RGB or RGBA to begin
@@ -256,7 +256,7 @@ struct ТекстТест : ::testing::Test {
   }
 
   TTFШрифт шрифт;
-  test::ЖурналТеста журнал;
+  test::СборщикЖурнала журнал;
 };
 
 // The surface's bytes read as R, G, B, A give the asked colour: the upload reads them so.
