@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "ozo/zavisimost/okno_SDL2.h"
 #include "ozo/zavisimost/shrift_SDL2.h"
 #include "ozo/zavisimost/texture_SDL2_GL.h"
+#include "tests/ozo_gl/gl_fixture.h"
 
 #ifndef OZO_KADRY
 #define OZO_KADRY "kadry"
@@ -29,34 +31,32 @@
 namespace ozo {
 namespace {
 
-namespace okno = zavisimost::okno_SDL2;
-
 constexpr int ШИРИНА = 320;
 constexpr int ВЫСОТА = 240;
 constexpr const char* ФАЙЛ_ШРИФТА = "/usr/share/fonts/truetype/liberation/LiberationSerif-Italic.ttf";
 
 using Пиксель = std::array<int, 4>;
 
-class ИнфопанельGL : public ::testing::Test {
+class ИнфопанельGL : public test::ОкноGLТест {
  protected:
-  static void SetUpTestSuite() {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ПараметрыОкна параметры;
-    параметры.ширина = ШИРИНА;
-    параметры.высота = ВЫСОТА;
-    параметры.имя_окна = "инфопанель";
-    okno::создать_окно(параметры);
-  }
-  static void TearDownTestSuite() { okno::закрыть_окно(); }
+  ИнфопанельGL() { настройки_окна = "размеры_окна = [320, 240]\nсинхронизация_экрана = 0\n"; }
 
   void SetUp() override {
-    ASSERT_NE(SDL_GL_GetCurrentContext(), nullptr);
+    test::ОкноGLТест::SetUp();
+    ASSERT_EQ(zavisimost::okno_SDL2::параметры_окна.ширина, ШИРИНА);
+    ASSERT_EQ(zavisimost::okno_SDL2::параметры_окна.высота, ВЫСОТА);
     шрифт = std::make_shared<TTFШрифт>();
     шрифт->загрузить(ФАЙЛ_ШРИФТА, 24);
     ASSERT_NE(шрифт->получить_шрифт(), nullptr);
     источники.получить_шрифт = [this](const std::string& имя) -> std::shared_ptr<TTFШрифт> {
       return имя == "LiberationSerif-Italic_24" ? шрифт : nullptr;
     };
+  }
+  // Fonts close before the engine quits the font library.
+  void TearDown() override {
+    источники = {};
+    шрифт.reset();
+    test::ОкноGLТест::TearDown();
   }
 
   // The part of a frame before the HUD: a dark clear colour, and a lit green quad over the left three quarters
@@ -96,26 +96,21 @@ class ИнфопанельGL : public ::testing::Test {
   }
 
   // The frame's pixels, bottom row first, as GL reads them.
-  static std::vector<std::uint8_t> прочитать_кадр() {
-    std::vector<std::uint8_t> пиксели(4u * ШИРИНА * ВЫСОТА);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, ШИРИНА, ВЫСОТА, GL_RGBA, GL_UNSIGNED_BYTE, пиксели.data());
-    return пиксели;
-  }
+  static std::vector<test::Пиксель> прочитать_кадр() { return test::прочитать_пиксели(0, 0, ШИРИНА, ВЫСОТА); }
 
-  static Пиксель пиксель(const std::vector<std::uint8_t>& кадр, int x, int y) {
-    const std::uint8_t* п = кадр.data() + 4 * (y * ШИРИНА + x);
-    return {п[0], п[1], п[2], п[3]};
+  static Пиксель пиксель(const std::vector<test::Пиксель>& кадр, int x, int y) {
+    const test::Пиксель& п = кадр[static_cast<std::size_t>(y * ШИРИНА + x)];
+    return {п.r, п.g, п.b, п.a};
   }
 
   // Writes the frame top row first, as images are stored.
-  static void сохранить_png(const std::vector<std::uint8_t>& кадр, const std::string& имя) {
+  static void сохранить_png(const std::vector<test::Пиксель>& кадр, const std::string& имя) {
     std::filesystem::create_directories(OZO_KADRY);
     SDL_Surface* поверхность = SDL_CreateRGBSurfaceWithFormat(0, ШИРИНА, ВЫСОТА, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(поверхность, nullptr);
     for (int y = 0; y < ВЫСОТА; ++y) {
-      std::copy_n(кадр.data() + 4 * (ВЫСОТА - 1 - y) * ШИРИНА, 4 * ШИРИНА,
-                  static_cast<std::uint8_t*>(поверхность->pixels) + y * поверхность->pitch);
+      std::memcpy(static_cast<std::uint8_t*>(поверхность->pixels) + y * поверхность->pitch,
+                  кадр.data() + (ВЫСОТА - 1 - y) * ШИРИНА, 4 * ШИРИНА);
     }
     const std::string путь = std::string(OZO_KADRY) + "/" + имя;
     EXPECT_EQ(IMG_SavePNG(поверхность, путь.c_str()), 0) << SDL_GetError();
