@@ -3,6 +3,7 @@
 // release of every GL name and font while the context is still there.
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -279,6 +280,36 @@ TEST_F(МенеджерСРесурсамиТест, МенеджерОтпус�
   // The getters handed to panels and objects no longer reach into the manager.
   EXPECT_EQ(источники.получить_текстуру("кирпич"), nullptr);
   EXPECT_EQ(источники.получить_шрифт(ШРИФТ), nullptr);
+}
+
+TEST_F(МенеджерСРесурсамиТест, ЗапускКадрыОстановкаАУдержанноеИгройУходитПотомБезSDLИGL) {
+  // The game holds an object, a panel and a text element of its own; the scene and the screen hold them too.
+  auto стена = м().получить_объект("стена");
+  auto меню = м().получить_инфопанель("меню");
+  ASSERT_NE(стена, nullptr);
+  ASSERT_NE(меню, nullptr);
+  м().начальное_место->создать_место("стена", vector::НОЛЬ, quaternion::ЕДИНИЧНЫЙ, vector::ЕДИНИЦЫ)
+      ->прикрепить_объект(м().получить_объект("стена"));
+  auto надпись = std::make_shared<ТекстовыйЭлементИнфопанели>("надпись", false, 0.0f, 0.0f, 0.5f, 0.5f);
+  меню->добавить_элемент(надпись);
+  надпись->установить_текст(меню->менеджер(), "Очки", ШРИФТ, {1.0f, 1.0f, 1.0f});
+  ASSERT_NE(надпись->текстура(), nullptr);
+  м().показать_инфопанель(меню);
+  int тактов = 0;
+  м().установить_обработчик_кадра([&тактов, стена](float) { ++тактов; });
+  ASSERT_EQ(м().визуализатор->запустить(3), 3);
+  EXPECT_EQ(тактов, 3);
+
+  nastroyki_ozo::остановить_движок();
+  EXPECT_EQ(nastroyki_ozo::менеджер, nullptr);
+  EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+  EXPECT_EQ(TTF_WasInit(), 0);
+  EXPECT_EQ(SDL_WasInit(0), 0u);
+  // The game's own holds go last, with no context and no font library: nothing of theirs may call into either.
+  // (A font itself held past the end could not be closed any more; fonts are fetched when a text is set.)
+  надпись.reset();
+  стена.reset();
+  меню.reset();
 }
 
 }  // namespace
