@@ -5,7 +5,6 @@
 // names or fonts (the engine manager) must let them go before закрыть_окно runs.
 // Main thread only: the module state is per thread and the context is current on the thread that made it.
 #include <cstdint>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 
@@ -29,15 +28,26 @@ struct ПараметрыОкна {
   bool operator==(const ПараметрыОкна&) const = default;
 };
 
+// Where a start-up failure was raised. Not std::source_location: the fuzz builds use a clang whose
+// <source_location> does not work with this libstdc++; the builtins behind it work in both compilers.
+struct МестоВКоде {
+  const char* файл;
+  unsigned строка;
+  static constexpr МестоВКоде здесь(const char* файл = __builtin_FILE(), unsigned строка = __builtin_LINE()) {
+    return {файл, строка};
+  }
+  const char* file_name() const noexcept { return файл; }
+  unsigned line() const noexcept { return строка; }
+};
+
 // A start-up failure that leaves no usable window; carries where it was raised.
 class ОшибкаЗапуска : public std::runtime_error {
  public:
-  explicit ОшибкаЗапуска(const std::string& сообщение,
-                         std::source_location место = std::source_location::current());
-  const std::source_location& где() const noexcept { return место_; }
+  explicit ОшибкаЗапуска(const std::string& сообщение, МестоВКоде место = МестоВКоде::здесь());
+  const МестоВКоде& где() const noexcept { return место_; }
 
  private:
-  std::source_location место_;
+  МестоВКоде место_;
 };
 
 }  // namespace ozo
