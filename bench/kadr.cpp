@@ -152,6 +152,8 @@ void BM_ШестьсотШаров(benchmark::State& state) {
 // The console report, keeping each benchmark's median (or its only run) for the ratio.
 class Отчёт : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal.
+  Отчёт() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
