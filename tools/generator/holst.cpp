@@ -61,17 +61,22 @@ double плавный_шум(double x, double y, double шаг, std::uint32_t з
 }
 
 Холст::Холст(int ширина, int высота, Цвет фон)
-    : ширина_(ширина), высота_(высота), пиксели_(static_cast<std::size_t>(ширина) * высота, фон) {}
+    : ширина_(ширина),
+      высота_(высота),
+      пиксели_(static_cast<std::size_t>(ширина) * высота,
+               {static_cast<float>(фон[0]), static_cast<float>(фон[1]), static_cast<float>(фон[2]),
+                static_cast<float>(фон[3])}) {}
 
 void Холст::наложить(int x, int y, const Цвет& ц, double доля) {
   if (x < 0 || y < 0 || x >= ширина_ || y >= высота_) return;
   const double а = std::clamp(ц[3] * доля, 0.0, 1.0);
   if (а <= 0.0) return;
-  Цвет& п = пиксель(x, y);
+  Цвет п = пиксель(x, y);
   const double итог = а + п[3] * (1.0 - а);
   for (int к = 0; к < 3; ++к)
     п[к] = итог > 0 ? (ц[к] * а + п[к] * п[3] * (1.0 - а)) / итог : ц[к];
   п[3] = итог;
+  заменить(x, y, п);
 }
 
 void Холст::фигура(int x0, int y0, int x1, int y1, const std::function<double(double, double)>& расстояние,
@@ -123,14 +128,6 @@ void Холст::отрезок(double x0, double y0, double x1, double y1, doub
          ц);
 }
 
-void Холст::вырезать(const std::function<double(double, double)>& расстояние) {
-  for (int y = 0; y < высота_; ++y)
-    for (int x = 0; x < ширина_; ++x) {
-      const double д = расстояние(x + 0.5, y + 0.5);
-      пиксель(x, y)[3] *= std::clamp(0.5 - д, 0.0, 1.0);
-    }
-}
-
 void Холст::сохранить_png(const std::filesystem::path& путь, bool с_альфой) const {
   Поверхность п(SDL_CreateRGBSurfaceWithFormat(0, ширина_, высота_, с_альфой ? 32 : 24,
                                               с_альфой ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24));
@@ -139,7 +136,7 @@ void Холст::сохранить_png(const std::filesystem::path& путь, b
   for (int y = 0; y < высота_; ++y) {
     auto* строка = static_cast<std::uint8_t*>(п->pixels) + static_cast<std::ptrdiff_t>(y) * п->pitch;
     for (int x = 0; x < ширина_; ++x) {
-      const Цвет& ц = пиксель(x, y);
+      const Цвет ц = пиксель(x, y);
       for (int к = 0; к < байт_на_пиксель; ++к) строка[x * байт_на_пиксель + к] = байт(ц[к]);
     }
   }

@@ -27,13 +27,18 @@ class Холст {
 
   int ширина() const { return ширина_; }
   int высота() const { return высота_; }
-  Цвет& пиксель(int x, int y) { return пиксели_[static_cast<std::size_t>(y) * ширина_ + x]; }
-  const Цвет& пиксель(int x, int y) const { return пиксели_[static_cast<std::size_t>(y) * ширина_ + x]; }
+  Цвет пиксель(int x, int y) const {
+    const auto& п = пиксели_[static_cast<std::size_t>(y) * ширина_ + x];
+    return {п[0], п[1], п[2], п[3]};
+  }
 
   // Source-over blend of the colour with coverage `доля` (0..1) times its alpha.
   void наложить(int x, int y, const Цвет& ц, double доля);
   // Replaces the pixel outright (alpha included).
-  void заменить(int x, int y, const Цвет& ц) { пиксель(x, y) = ц; }
+  void заменить(int x, int y, const Цвет& ц) {
+    пиксели_[static_cast<std::size_t>(y) * ширина_ + x] = {static_cast<float>(ц[0]), static_cast<float>(ц[1]),
+                                                            static_cast<float>(ц[2]), static_cast<float>(ц[3])};
+  }
 
   // Paints where расстояние(x, y) < 0, with a one-pixel soft edge; (x, y) are pixel-centre coordinates. Only the
   // box [x0, x1) x [y0, y1) is visited. цвет_в_точке, when given, colours each pixel instead of ц.
@@ -45,15 +50,13 @@ class Холст {
   void скруглённый_прямоугольник(double cx, double cy, double пш, double пв, double радиус, const Цвет& ц);
   void отрезок(double x0, double y0, double x1, double y1, double толщина, const Цвет& ц);
 
-  // Sets alpha to 0 wherever расстояние(x, y) >= 0 (outside a shape), keeping colour; a soft one-pixel edge.
-  void вырезать(const std::function<double(double, double)>& расстояние);
-
   // Writes a PNG, 3 bytes per pixel (alpha dropped) or 4. Throws std::runtime_error on failure.
   void сохранить_png(const std::filesystem::path& путь, bool с_альфой) const;
 
  private:
   int ширина_, высота_;
-  std::vector<Цвет> пиксели_;
+  // Single precision keeps a 1024 x 1024 canvas at 16 MiB.
+  std::vector<std::array<float, 4>> пиксели_;
 };
 
 // Text through SDL2_ttf. The library must be initialised (TTF_Init) while a Шрифты lives.
