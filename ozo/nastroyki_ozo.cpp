@@ -1,0 +1,118 @@
+// Engine start-up in its fixed order, and the orderly end that releases GL owners before the context.
+#include "ozo/nastroyki_ozo.h"
+
+#include <cinttypes>
+#include <limits>
+#include <stdexcept>
+
+#include "my_utils/journal.h"
+#include "my_utils/tekst.h"
+
+namespace ozo::nastroyki_ozo {
+
+thread_local my_utils::СтруктураНастроек настройки;
+thread_local bool движок_запущен = false;
+thread_local std::unique_ptr<OZOМенеджер> менеджер;
+
+namespace {
+
+using my_utils::journal::УровниЖурнала;
+namespace okno = zavisimost::okno_SDL2;
+
+constexpr const char* РАЗМЕРЫ = "размеры_окна";
+
+template <class Поле>
+Поле в_поле(std::int64_t значение, const char* ключ) {
+  if (значение < static_cast<std::int64_t>(std::numeric_limits<Поле>::min()) ||
+      значение > static_cast<std::int64_t>(std::numeric_limits<Поле>::max())) {
+    throw std::out_of_range(my_utils::сформатировать("Значение %" PRId64 " настройки \"%s\" не помещается в поле окна",
+                                                     значение, ключ));
+  }
+  return static_cast<Поле>(значение);
+}
+
+// ["ключ1", "ключ2"]
+std::string список_в_строку(const std::vector<std::string>& список) {
+  std::string текст = "[";
+  for (std::size_t i = 0; i < список.size(); ++i) {
+    if (i > 0) текст += ", ";
+    текст += '"';
+    for (const char c : список[i]) {
+      if (c == '"' || c == '\\') текст += '\\';
+      текст += c;
+    }
+    текст += '"';
+  }
+  return текст + "]";
+}
+
+// Ends the engine when the thread that started it ends without остановить_движок. Made after the manager and the
+// window owner were first touched, so it is destroyed before them and still finds them alive.
+struct Завершение {
+  Завершение() noexcept {}  // user-provided: dynamic initialisation, run where it is declared
+  ~Завершение() { остановить_движок(); }
+};
+
+}  // namespace
+
+my_utils::СтруктураНастроек новые_настройки() {
+  return my_utils::СтруктураНастроек{
+      {РАЗМЕРЫ, my_utils::СписокЦелых{okno::ШИРИНА_ПО_УМОЛЧАНИЮ, okno::ВЫСОТА_ПО_УМОЛЧАНИЮ}},
+      {"общий_уровень", std::string("Информация")},
+      {"имя_окна", std::string("Тест OZO")},
+      {"полный_экран", std::int64_t{0}},
+      {"синхронизация_экрана", std::int64_t{1}},
+      {"режим_desktop", std::int64_t{1}},
+  };
+}
+
+void проверить_размеры_окна(my_utils::СтруктураНастроек& н) {
+  auto& размеры = н.списки_целых[РАЗМЕРЫ];
+  // Only the too-small case is mended here; a size beyond 32 bits is a conversion error later.
+  if (размеры.size() >= 2 && размеры[0] >= 1 && размеры[1] >= 1) return;
+  размеры = {okno::ШИРИНА_ПО_УМОЛЧАНИЮ, okno::ВЫСОТА_ПО_УМОЛЧАНИЮ};
+  н.незагруженные.emplace_back(РАЗМЕРЫ);
+}
+
+ПараметрыОкна параметры_из_настроек(const my_utils::СтруктураНастроек& н) {
+  const auto& размеры = н.списки_целых.at(РАЗМЕРЫ);
+  if (размеры.size() < 2) throw std::out_of_range("Настройка \"размеры_окна\" короче двух чисел");
+  ПараметрыОкна п;
+  п.ширина = в_поле<std::int32_t>(размеры[0], РАЗМЕРЫ);
+  п.высота = в_поле<std::int32_t>(размеры[1], РАЗМЕРЫ);
+  п.флаги = в_поле<std::uint32_t>(н.целые.at("полный_экран"), "полный_экран");
+  п.интервал_обмена = в_поле<std::int32_t>(н.целые.at("синхронизация_экрана"), "синхронизация_экрана");
+  п.режим_desktop = в_поле<std::int32_t>(н.целые.at("режим_desktop"), "режим_desktop");
+  п.имя_окна = н.строки.at("имя_окна");
+  return п;
+}
+
+bool запустить_движок(const std::vector<std::string>& ресурсы, const std::string& файл_настроек) {
+  // A second start begins from nothing: the previous engine is ended and the defaults are fresh.
+  остановить_движок();
+  thread_local Завершение завершение;
+  настройки = новые_настройки();
+  настройки.загрузить(файл_настроек.empty() ? ФАЙЛ_НАСТРОЕК : файл_настроек, '\n');
+  проверить_размеры_окна(настройки);
+
+  if (!настройки.незагруженные.empty()) {
+    my_utils::journal::журналировать("ozo", УровниЖурнала::Предупреждение, [] {
+      return "Незагруженные переменные конфигурации ozo: " + список_в_строку(настройки.незагруженные);
+    });
+  }
+  my_utils::journal::журналировать("ozo", УровниЖурнала::Отладка, [] {
+    return my_utils::journal::выровнять_строки("настройки ozo = \n" + настройки.в_строку());
+  });
+
+  движок_запущен = okno::создать_окно(параметры_из_настроек(настройки));
+  if (движок_запущен) менеджер = std::make_unique<OZOМенеджер>(ресурсы);
+  return движок_запущен;
+}
+
+void остановить_движок() {
+  менеджер.reset();
+  okno::закрыть_окно();
+  движок_запущен = false;
+}
+
+}  // namespace ozo::nastroyki_ozo

@@ -1,0 +1,119 @@
+#include "gl_fixture.h"
+
+#include <GL/gl.h>
+#include <SDL2/SDL_video.h>
+
+#include <atomic>
+#include <fstream>
+#include <random>
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include "ozo/nastroyki_ozo.h"
+
+namespace ozo::test {
+
+namespace {
+
+// SDL loads the EGL library, and through it Mesa's GL driver, when a window opens, and unloads them at SDL_Quit.
+// What the driver allocated and never freed then sits in unmapped code: LeakSanitizer reports it at exit, under
+// no library's name. Keeping every library mapped for the life of the test program leaves that memory referenced
+// from the driver's own globals, as it is in a running game. EGL is held from the start, so that even a start-up
+// that fails half-way unloads nothing.
+[[maybe_unused]] const bool egl_удержан = ::dlopen("libEGL.so.1", RTLD_NOW | RTLD_NODELETE) != nullptr;
+
+int удержать(dl_phdr_info* библиотека, std::size_t, void*) {
+  if (библиотека->dlpi_name != nullptr && библиотека->dlpi_name[0] != '\0') {
+    // RTLD_NOLOAD only marks an already loaded library as never to be unloaded.
+    ::dlopen(библиотека->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+  return 0;
+}
+
+void удержать_загруженные_библиотеки() { ::dl_iterate_phdr(удержать, nullptr); }
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& поток, const СтрокаЖурнала& с) {
+  return поток << с.тег << "|" << static_cast<int>(с.уровень) << "|" << с.текст;
+}
+
+std::ostream& operator<<(std::ostream& поток, const Пиксель& п) {
+  return поток << "(" << int(п.r) << "," << int(п.g) << "," << int(п.b) << "," << int(п.a) << ")";
+}
+
+ЖурналТеста::ЖурналТеста() {
+  my_utils::journal::установить_приёмник(
+      [this](std::string_view тег, my_utils::journal::УровниЖурнала уровень, const std::string& текст) {
+        строки_.push_back({std::string(тег), уровень, текст});
+      });
+}
+
+ЖурналТеста::~ЖурналТеста() { my_utils::journal::установить_приёмник({}); }
+
+std::vector<std::string> ЖурналТеста::тексты(std::string_view тег) const {
+  std::vector<std::string> итог;
+  for (const auto& с : строки_) {
+    if (с.тег == тег) итог.push_back(с.текст);
+  }
+  return итог;
+}
+
+bool ЖурналТеста::есть(std::string_view текст) const {
+  for (const auto& с : строки_) {
+    if (с.текст == текст) return true;
+  }
+  return false;
+}
+
+ВременнаяПапка::ВременнаяПапка() {
+  static std::atomic<unsigned> счётчик{0};
+  std::random_device случай;
+  путь_ = std::filesystem::temp_directory_path() /
+          ("ozo_gl_" + std::to_string(::getpid()) + "_" + std::to_string(случай()) + "_" + std::to_string(счётчик++));
+  std::filesystem::create_directories(путь_);
+}
+
+ВременнаяПапка::~ВременнаяПапка() {
+  std::error_code ошибка;
+  std::filesystem::remove_all(путь_, ошибка);
+}
+
+std::filesystem::path ВременнаяПапка::записать(const std::string& имя, std::string_view содержимое) const {
+  const std::filesystem::path файл = путь_ / std::filesystem::u8path(имя);
+  std::ofstream поток(файл, std::ios::binary);
+  поток.write(содержимое.data(), static_cast<std::streamsize>(содержимое.size()));
+  return файл;
+}
+
+void ДвижокТест::TearDown() { nastroyki_ozo::остановить_движок(); }
+
+SDL_Window* ДвижокТест::окно() {
+  const std::uint32_t номер = zavisimost::okno_SDL2::параметры_окна.номер_окна;
+  return номер == 0 ? nullptr : SDL_GetWindowFromID(номер);
+}
+
+void ДвижокТест::запустить(std::string_view текст_настроек, const std::vector<std::string>& ресурсы) {
+  const auto файл = папка.записать("настройки_ozo.cfg", текст_настроек);
+  nastroyki_ozo::запустить_движок(ресурсы, файл.string());
+  удержать_загруженные_библиотеки();
+}
+
+void ОкноGLТест::SetUp() {
+  ASSERT_NO_THROW(запустить(настройки_окна));
+  ASSERT_NE(zavisimost::okno_SDL2::параметры_окна.номер_окна, 0u);
+}
+
+std::vector<Пиксель> прочитать_пиксели(int x, int y, int w, int h) {
+  std::vector<Пиксель> пиксели(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, пиксели.data());
+  return пиксели;
+}
+
+Пиксель прочитать_пиксель(int x, int y) { return прочитать_пиксели(x, y, 1, 1).front(); }
+
+}  // namespace ozo::test
