@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and starts the game in its run directory.
+# Builds everything and starts the game in its run directory, build/zapusk: the build writes the settings files, the
+# level files and the resource folders there (tools/generator), and the game reads them relative to it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
