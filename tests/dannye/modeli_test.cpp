@@ -119,7 +119,7 @@ class Модели : public ::testing::Test {
   std::shared_ptr<ozo::Меш> меш(const std::string& имя) {
     ПерехватЖурнала журнал;
     auto м = меши->получить(имя);
-    EXPECT_TRUE(журнал.ошибки.empty()) << имя << ": " << (журнал.ошибки.empty() ? "" : журнал.ошибки.front());
+    EXPECT_TRUE(журнал.ошибки().empty()) << имя << ": " << (журнал.ошибки().empty() ? "" : журнал.ошибки().front());
     EXPECT_NE(м, nullptr) << имя;
     return м;
   }
@@ -258,7 +258,7 @@ TEST_F(Модели, ВзрывДвижетсяПоСвоемуСкелету) {
   ASSERT_NE(скелет, nullptr);
   const auto м = std::dynamic_pointer_cast<ozo::МешСоСкелетом>(меши->получить("взрыв"));
   ASSERT_NE(м, nullptr) << "взрыв.me must be a version 2 mesh";
-  EXPECT_TRUE(журнал.ошибки.empty());
+  EXPECT_TRUE(журнал.ошибки().empty());
 
   const auto кости = скелет->получить_имена_костей();
   EXPECT_EQ(std::set<std::string>(кости.begin(), кости.end()),
@@ -273,7 +273,7 @@ TEST_F(Модели, ВзрывДвижетсяПоСвоемуСкелету) {
   for (const auto& п : м->текущее_положение_вершин()) EXPECT_LE(длина({п.x, п.y, п.z}), 5.2);
   ASSERT_TRUE(м->анимировать("Action", 25.0f));
   for (const auto& п : м->текущее_положение_вершин()) EXPECT_GE(длина({п.x, п.y, п.z}), 16.0);
-  EXPECT_TRUE(журнал.ошибки.empty());
+  EXPECT_TRUE(журнал.ошибки().empty());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "my_utils/journal.h"
+#include "tests/obshchee/pomoshniki.h"
 
 namespace dannye_test {
 
@@ -38,19 +38,7 @@ inline std::vector<fs::path> файлы(const fs::path& каталог, const st
 
 inline std::string имя(const fs::path& п) { return п.stem().string(); }
 
-// Catches every log line while it lives; the engine's loaders report through the log only.
-class ПерехватЖурнала {
- public:
-  ПерехватЖурнала() {
-    my_utils::journal::установить_приёмник([this](std::string_view тег, УровниЖурнала уровень, const std::string& т) {
-      if (уровень <= УровниЖурнала::Ошибка) ошибки.push_back(std::string(тег) + ": " + т);
-    });
-  }
-  ~ПерехватЖурнала() { my_utils::journal::установить_приёмник({}); }
-  ПерехватЖурнала(const ПерехватЖурнала&) = delete;
-  ПерехватЖурнала& operator=(const ПерехватЖурнала&) = delete;
-
-  std::vector<std::string> ошибки;
-};
+// The engine's loaders report through the log only.
+using obshchee::ПерехватЖурнала;
 
 }  // namespace dannye_test

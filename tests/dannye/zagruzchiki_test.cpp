@@ -78,7 +78,7 @@ TEST_F(Загрузчики, ОбъектыСоСвоимиМешамиИМат�
   }
   // The cannon and the toilets ask for their parts twice: later requests are copies.
   EXPECT_NE(объекты.получить("колесо"), nullptr);
-  EXPECT_TRUE(журнал.ошибки.empty()) << журнал.ошибки.front();
+  EXPECT_TRUE(журнал.ошибки().empty()) << журнал.ошибки().front();
   for (int n = 1; n <= 12; ++n) EXPECT_TRUE(запрошенные.contains(my_utils::сформатировать("поле%03d_земля", n)));
   EXPECT_TRUE(запрошенные.contains("палитра"));
   EXPECT_TRUE(запрошенные.contains("люк"));
@@ -104,7 +104,7 @@ TEST_F(Загрузчики, ПанелиСЭлементамиКоторыеИ�
   EXPECT_TRUE(найти("статистика", "статистика.пауза", ""));
   EXPECT_TRUE(найти("победа", "победа.фон", "победа.надпись"));
   EXPECT_TRUE(найти("конец_игры", "конец_игры.фон", ""));
-  EXPECT_TRUE(журнал.ошибки.empty()) << журнал.ошибки.front();
+  EXPECT_TRUE(журнал.ошибки().empty()) << журнал.ошибки().front();
   EXPECT_TRUE(запрошенные.contains("выбор_уровней_кнопки2"));
 }
 
@@ -115,7 +115,7 @@ TEST_F(Загрузчики, КартинкиВПамятиВНужномФор�
   for (const std::string к : {"выбор_уровней_кнопки1", "выбор_уровней_кнопки2", "текстура_прозрачный_шарик1"})
     EXPECT_EQ(картинки->получить(к)->получить_формат(), ozo::texture::ФОРМАТ_RGBA) << к;
   EXPECT_EQ(картинки->получить("текстура_шарик1")->получить_формат(), ozo::texture::ФОРМАТ_RGB);
-  EXPECT_TRUE(журнал.ошибки.empty()) << журнал.ошибки.front();
+  EXPECT_TRUE(журнал.ошибки().empty()) << журнал.ошибки().front();
 }
 
 TEST_F(Загрузчики, ШрифтВОбоихРазмерахИгры) {
@@ -123,7 +123,7 @@ TEST_F(Загрузчики, ШрифтВОбоихРазмерахИгры) {
   ПерехватЖурнала журнал;
   EXPECT_NE(шрифты.получить("LiberationSerif-Italic_40"), nullptr);
   EXPECT_NE(шрифты.получить("LiberationSerif-Italic_32"), nullptr);
-  EXPECT_TRUE(журнал.ошибки.empty()) << журнал.ошибки.front();
+  EXPECT_TRUE(журнал.ошибки().empty()) << журнал.ошибки().front();
 }
 
 }  // namespace

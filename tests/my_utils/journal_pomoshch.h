@@ -1,9 +1,6 @@
 #pragma once
 // Helpers of the log's tests: a scratch directory, reading a log file back, character positions in UTF-8 lines,
 // and running code in a thread of its own that then owns the log.
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,32 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "tests/obshchee/pomoshniki.h"
+
 namespace журнал_тест {
 
 namespace fs = std::filesystem;
 
-// A fresh directory per use, removed with its files at the end.
-class ВременнаяПапка {
- public:
-  ВременнаяПапка() {
-    static std::atomic<int> номер{0};
-    путь_ = fs::temp_directory_path() /
-            ("журнал_тест_" + std::to_string(::getpid()) + "_" + std::to_string(номер.fetch_add(1)));
-    fs::create_directories(путь_);
-  }
-  ~ВременнаяПапка() {
-    std::error_code ошибка;
-    fs::remove_all(путь_, ошибка);
-  }
-  ВременнаяПапка(const ВременнаяПапка&) = delete;
-  ВременнаяПапка& operator=(const ВременнаяПапка&) = delete;
-
-  fs::path operator/(std::string_view имя) const { return путь_ / fs::path(std::string(имя)); }
-  const fs::path& путь() const { return путь_; }
-
- private:
-  fs::path путь_;
-};
+using obshchee::ВременнаяПапка;
 
 inline std::string прочитать(const fs::path& файл) {
   std::ifstream поток(файл, std::ios::binary);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "my_utils/nastroyki_struct.h"
+#include "tests/obshchee/pomoshniki.h"
 
 namespace {
 
@@ -484,25 +485,13 @@ TEST(ВСтроку, СписокСтрокЧитаетсяОбратно) {
 
 class Файлы : public testing::Test {
  protected:
-  void SetUp() override {
-    const auto* тест = testing::UnitTest::GetInstance()->current_test_info();
-    каталог_ = std::filesystem::temp_directory_path() /
-               (std::string("настройки_") + std::to_string(getpid()) + "_" + тест->name());
-    std::filesystem::remove_all(каталог_);
-    std::filesystem::create_directories(каталог_);
-  }
   void TearDown() override {
     std::error_code ошибка;
     std::filesystem::permissions(каталог_ / "закрытый.cfg", std::filesystem::perms::owner_all, ошибка);
-    std::filesystem::remove_all(каталог_, ошибка);
   }
   // Writes the bytes and returns the file's name as UTF-8.
-  std::string записать(const std::string& имя, const std::string& байты) {
-    const std::filesystem::path путь = каталог_ / имя;
-    std::ofstream(путь, std::ios::binary) << байты;
-    return путь.string();
-  }
-  std::filesystem::path каталог_;
+  std::string записать(const std::string& имя, const std::string& байты) { return каталог_.записать(имя, байты); }
+  obshchee::ВременнаяПапка каталог_{"настройки"};
 };
 
 TEST_F(Файлы, КириллическоеИмяЧитается) {

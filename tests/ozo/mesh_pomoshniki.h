@@ -2,74 +2,31 @@
 // Fixtures of the mesh tests: a private folder per test, small meshes written with the mesh writer, and the log
 // lines the code under test produced.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "my_utils/journal.h"
+#include "tests/obshchee/pomoshniki.h"
 #include "tools/zapis/zapis_mesha.h"
 
 namespace mesh_test {
 
 using my_utils::journal::УровниЖурнала;
 
-struct СтрокаЖурнала {
-  std::string тег;
-  УровниЖурнала уровень;
-  std::string текст;
-  bool operator==(const СтрокаЖурнала&) const = default;
-};
+using obshchee::ПерехватЖурнала;
+using obshchee::СтрокаЖурнала;
 
-inline void PrintTo(const СтрокаЖурнала& с, std::ostream* поток) {
-  *поток << "(" << с.тег << ", " << static_cast<int>(с.уровень) << ", " << с.текст << ")";
-}
-
-// Catches every log line while it lives.
-class ПерехватЖурнала {
- public:
-  ПерехватЖурнала() {
-    my_utils::journal::установить_приёмник(
-        [this](std::string_view тег, УровниЖурнала уровень, const std::string& текст) {
-          строки.push_back({std::string(тег), уровень, текст});
-        });
-  }
-  ~ПерехватЖурнала() { my_utils::journal::установить_приёмник({}); }
-  ПерехватЖурнала(const ПерехватЖурнала&) = delete;
-  ПерехватЖурнала& operator=(const ПерехватЖурнала&) = delete;
-
-  std::vector<std::string> тексты(УровниЖурнала уровень) const {
-    std::vector<std::string> результат;
-    for (const auto& с : строки)
-      if (с.уровень == уровень) результат.push_back(с.текст);
-    return результат;
-  }
-
-  std::vector<СтрокаЖурнала> строки;
-};
-
-// A fresh folder with a Cyrillic name for the running test, removed afterwards.
+// A fresh folder with a Cyrillic name for each test.
 class ПапкаТеста : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* тест = ::testing::UnitTest::GetInstance()->current_test_info();
-    папка = std::filesystem::temp_directory_path() /
-            (std::string("меши_") + тест->test_suite_name() + "_" + тест->name() + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(папка);
-    std::filesystem::create_directories(папка);
-  }
-  void TearDown() override { std::filesystem::remove_all(папка); }
-
-  std::string путь(const std::string& имя) const { return (папка / имя).string(); }
-
+  std::string путь(const std::string& имя) const { return папка.файл(имя); }
   std::string записать(const std::string& имя, const std::vector<std::uint8_t>& байты) const {
-    ozo::zapis::записать_байты(путь(имя), байты);
-    return путь(имя);
+    return папка.записать(имя, байты);
   }
 
-  std::filesystem::path папка;
+  obshchee::ВременнаяПапка папка{"меши"};
 };
 
 // One triangle: 3 vertices, 1 face, 112 bytes as a version 1 file.

@@ -214,7 +214,7 @@ class КэшОбъектов : public ПапкаТеста {
 
   // The cache over the test folder as it is now.
   ozo::ЗагруженныеОбъекты& кэш() {
-    имена = std::make_unique<ozo::ИменаРесурсов>(std::vector<std::string>{папка.string()});
+    имена = std::make_unique<ozo::ИменаРесурсов>(std::vector<std::string>{папка.строка()});
     кэш_ = std::make_unique<ozo::ЗагруженныеОбъекты>(*имена, источники.сделать());
     return *кэш_;
   }

@@ -1,9 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,64 +10,29 @@
 
 #include "my_utils/journal.h"
 #include "ozo/resources.h"
+#include "tests/obshchee/pomoshniki.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using my_utils::journal::УровниЖурнала;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-fs::path путь_из_utf8(const std::string& текст) { return fs::path(std::u8string(текст.begin(), текст.end())); }
-std::string utf8(const fs::path& путь) {
-  const std::u8string текст = путь.u8string();
-  return std::string(текст.begin(), текст.end());
-}
-
-struct Строка {
-  std::string тег;
-  УровниЖурнала уровень;
-  std::string сообщение;
-  bool operator==(const Строка&) const = default;
-};
+using Строка = obshchee::СтрокаЖурнала;
 
 // A resource tree under a fresh temporary folder with a Cyrillic name; the log goes to `строки`.
 class Ресурсы : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* тест = ::testing::UnitTest::GetInstance()->current_test_info();
-    корень_ = fs::temp_directory_path() /
-              путь_из_utf8("ресурсы_тест_" + std::to_string(::getpid()) + "_" + тест->name());
-    fs::remove_all(корень_);
-    fs::create_directories(корень_);
-    my_utils::journal::установить_приёмник(
-        [this](std::string_view тег, УровниЖурнала уровень, const std::string& сообщение) {
-          строки.push_back({std::string(тег), уровень, сообщение});
-        });
-  }
-  void TearDown() override {
-    my_utils::journal::установить_приёмник({});
-    fs::remove_all(корень_);
-  }
-
   // Creates the file (and its folders) under the root; returns the folder's UTF-8 path.
   std::string файл(const std::string& относительный, const std::string& содержимое = "") {
-    const fs::path путь = корень_ / путь_из_utf8(относительный);
-    fs::create_directories(путь.parent_path());
-    std::ofstream(путь, std::ios::binary) << содержимое;
-    return utf8(путь);
+    return корень_.записать(относительный, содержимое);
   }
-  std::string каталог(const std::string& относительный) {
-    const fs::path путь = корень_ / путь_из_utf8(относительный);
-    fs::create_directories(путь);
-    return utf8(путь);
-  }
-  std::string под_корнем(const std::string& относительный) const {
-    return utf8(корень_ / путь_из_utf8(относительный));
-  }
+  std::string каталог(const std::string& относительный) { return корень_.каталог(относительный); }
+  std::string под_корнем(const std::string& относительный) const { return корень_.файл(относительный); }
 
-  fs::path корень_;
-  std::vector<Строка> строки;
+  obshchee::ВременнаяПапка корень_{"ресурсы_тест"};
+  obshchee::ПерехватЖурнала журнал_;
+  std::vector<Строка>& строки = журнал_.строки;
 };
 
 std::string сообщение_об_ошибке(const ozo::ИменаРесурсов& имена, const std::string& имя, const std::string& вид) {
@@ -170,16 +133,12 @@ TEST_F(Ресурсы, ЖурналПеречисляетВидыВПорядк�
   ASSERT_EQ(строки.size(), 1u);
   EXPECT_EQ(строки[0].тег, "ресурсы");
   EXPECT_EQ(строки[0].уровень, УровниЖурнала::Информация);
-  EXPECT_EQ(строки[0].сообщение, "Загруженные имена ресурсов: \nмеш: [\"куб\":\"" + к + "/куб.me\", \"шар\":\"" + к +
+  EXPECT_EQ(строки[0].текст, "Загруженные имена ресурсов: \nмеш: [\"куб\":\"" + к + "/куб.me\", \"шар\":\"" + к +
                                      "/шар.me\"], \nскелет: [\"взрыв\":\"" + к + "/взрыв.sk\"]");
 }
 
 TEST_F(Ресурсы, ЖурналНеСобираетсяНижеПорога) {
-  my_utils::journal::установить_приёмник(
-      [this](std::string_view тег, УровниЖурнала уровень, const std::string& сообщение) {
-        строки.push_back({std::string(тег), уровень, сообщение});
-      },
-      УровниЖурнала::Ошибка);
+  журнал_.установить_порог(УровниЖурнала::Ошибка);
   файл("к/шар.me");
   const ozo::ИменаРесурсов имена({под_корнем("к")});
   EXPECT_TRUE(строки.empty());

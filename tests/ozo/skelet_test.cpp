@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -14,6 +13,7 @@
 
 #include "my_utils/journal.h"
 #include "ozo/skelet.h"
+#include "tests/obshchee/pomoshniki.h"
 #include "tools/zapis/zapis_skeleta.h"
 
 namespace {
@@ -31,12 +31,7 @@ constexpr std::uint16_t НЕИЗВЕСТНЫЙ_ТИП = 1024;
 
 fs::path путь_из_utf8(const std::string& текст) { return fs::path(std::u8string(текст.begin(), текст.end())); }
 
-struct Строка {
-  std::string тег;
-  УровниЖурнала уровень;
-  std::string сообщение;
-  bool operator==(const Строка&) const = default;
-};
+using Строка = obshchee::СтрокаЖурнала;
 
 // Bones: 0 корень (root), 1 рука and 2 нога (children of 0), 3 хвост (root).
 // "Action", frames 1..20, row of frame f: рука translation x = f, рука rotation x = f/100, нога scale y = 1 + f/10,
@@ -66,34 +61,14 @@ struct Строка {
 
 class Скелеты : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* тест = ::testing::UnitTest::GetInstance()->current_test_info();
-    корень_ = fs::temp_directory_path() /
-              путь_из_utf8("скелет_тест_" + std::to_string(::getpid()) + "_" + тест->name());
-    fs::remove_all(корень_);
-    fs::create_directories(корень_);
-    my_utils::journal::установить_приёмник(
-        [this](std::string_view тег, УровниЖурнала уровень, const std::string& сообщение) {
-          строки.push_back({std::string(тег), уровень, сообщение});
-        });
-  }
-  void TearDown() override {
-    my_utils::journal::установить_приёмник({});
-    fs::remove_all(корень_);
-  }
-
-  std::string путь(const std::string& имя) const {
-    const std::u8string текст = (корень_ / путь_из_utf8(имя)).u8string();
-    return std::string(текст.begin(), текст.end());
-  }
+  std::string путь(const std::string& имя) const { return корень_.файл(имя); }
   std::string записать(const std::string& имя, const std::vector<std::uint8_t>& байты) {
-    std::ofstream(путь_из_utf8(путь(имя)), std::ios::binary)
-        .write(reinterpret_cast<const char*>(байты.data()), static_cast<std::streamsize>(байты.size()));
-    return путь(имя);
+    return корень_.записать(имя, байты);
   }
 
-  fs::path корень_;
-  std::vector<Строка> строки;
+  obshchee::ВременнаяПапка корень_{"скелет_тест"};
+  obshchee::ПерехватЖурнала журнал_;
+  std::vector<Строка>& строки = журнал_.строки;
 };
 
 ozo::Скелет из_описания(const ОписаниеСкелета& описание) {

@@ -14,6 +14,7 @@
 #include "ozo/mesto.h"
 #include "ozo/quaternion.h"
 #include "ozo/vector.h"
+#include "tests/obshchee/pomoshniki.h"
 
 namespace ozo {
 namespace {
@@ -43,19 +44,13 @@ SDL_Event просто(Uint32 тип) {
 
 // The event queue of SDL, and the log lines of the handlers.
 struct ОчередьТест : ::testing::Test {
-  std::vector<std::string> журнал;
+  obshchee::ПерехватЖурнала журнал;
 
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    my_utils::journal::установить_приёмник([this](std::string_view тег, УровниЖурнала уровень, const std::string& т) {
-      журнал.push_back(std::string(тег) + "|" + std::to_string(static_cast<int>(уровень)) + "|" + т);
-    });
   }
-  void TearDown() override {
-    my_utils::journal::установить_приёмник({});
-    SDL_Quit();
-  }
+  void TearDown() override { SDL_Quit(); }
 
   static void положить(std::initializer_list<SDL_Event> события) {
     for (SDL_Event с : события) ASSERT_EQ(SDL_PushEvent(&с), 1) << SDL_GetError();
@@ -108,7 +103,7 @@ TEST_F(ОчередьТест, ВыходОстанавливаетРазбор�
             просто(SDL_QUIT), клавиша(SDL_KEYDOWN, 'd')});
   EXPECT_TRUE(о->обработать_события());
   EXPECT_EQ(о->пришло, (std::vector<std::string>{"нажата 97", "нажата 98", "выход"}));
-  EXPECT_EQ(журнал, std::vector<std::string>{"события|3|Окно закрыто пользователем"});
+  EXPECT_EQ(журнал.сводка(), std::vector<std::string>{"события|3|Окно закрыто пользователем"});
   EXPECT_EQ(осталось_в_очереди(), 0);
 
   // The next frame starts afresh.
@@ -128,7 +123,7 @@ TEST_F(ОчередьТест, НепривязанноеИдётКОбрабо�
   const auto м = создать_обработчик<МинимальныйОбработчикСобытий>();
   положить({клавиша(SDL_KEYUP, 'x'), клавиша(SDL_KEYDOWN, SDLK_ESCAPE), событие_окна(SDL_WINDOWEVENT_MOVED)});
   EXPECT_FALSE(м->обработать_события());
-  EXPECT_TRUE(журнал.empty());
+  EXPECT_TRUE(журнал.строки.empty());
 }
 
 TEST_F(ОчередьТест, ПривязкиЗаменяютсяИУдаляются) {
@@ -181,11 +176,11 @@ TEST_F(ОчередьТест, EscДействуетТолькоПриОтпус
   const auto о = создать_обработчик<СтандартныйОбработчикСобытий>();
   положить({клавиша(SDL_KEYDOWN, SDLK_ESCAPE)});
   EXPECT_FALSE(о->обработать_события());
-  EXPECT_TRUE(журнал.empty());
+  EXPECT_TRUE(журнал.строки.empty());
 
   положить({клавиша(SDL_KEYUP, SDLK_ESCAPE), клавиша(SDL_KEYUP, SDLK_ESCAPE)});
   EXPECT_TRUE(о->обработать_события());
-  EXPECT_EQ(журнал, std::vector<std::string>{"события|3|Сработала клавиша Esc"});
+  EXPECT_EQ(журнал.сводка(), std::vector<std::string>{"события|3|Сработала клавиша Esc"});
   EXPECT_EQ(осталось_в_очереди(), 0);
 }
 
@@ -193,7 +188,7 @@ TEST_F(ОчередьТест, МинимизацияЗаписываетсяА�
   const auto о = создать_обработчик<СтандартныйОбработчикСобытий>();
   положить({событие_окна(SDL_WINDOWEVENT_MINIMIZED), событие_окна(SDL_WINDOWEVENT_EXPOSED)});
   EXPECT_FALSE(о->обработать_события());
-  EXPECT_EQ(журнал, std::vector<std::string>{"события|3|Окно минимизировано"});
+  EXPECT_EQ(журнал.сводка(), std::vector<std::string>{"события|3|Окно минимизировано"});
 }
 
 // The free-flight handler with the keyboard and the mouse stood in for.

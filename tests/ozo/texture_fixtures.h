@@ -1,10 +1,9 @@
 #pragma once
 // Fixtures for the image and font tests: a temporary resource folder with a Cyrillic name, small PNG files
 // written in the test (through SDL_image, or byte by byte for the kinds SDL_image cannot write), the Liberation
-// font, and a log sink that keeps the messages.
+// font; the folder and the log catcher are the shared ones.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -15,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "my_utils/journal.h"
+#include "tests/obshchee/pomoshniki.h"
 
 namespace ozo::test {
 
@@ -23,65 +22,9 @@ namespace fs = std::filesystem;
 
 inline constexpr const char* ФАЙЛ_ШРИФТА = "/usr/share/fonts/truetype/liberation/LiberationSerif-Italic.ttf";
 
-// A fresh folder under the system's temporary folder, removed with its contents when the object goes.
-class ВременныйКаталог {
- public:
-  explicit ВременныйКаталог(std::string_view имя) {
-    static int счётчик = 0;
-    путь_ = fs::temp_directory_path() /
-            fs::path(std::string(имя) + "_" + std::to_string(::getpid()) + "_" + std::to_string(++счётчик));
-    fs::remove_all(путь_);
-    fs::create_directories(путь_);
-  }
-  ~ВременныйКаталог() {
-    std::error_code ошибка;
-    fs::remove_all(путь_, ошибка);
-  }
-  ВременныйКаталог(const ВременныйКаталог&) = delete;
-  ВременныйКаталог& operator=(const ВременныйКаталог&) = delete;
-
-  std::string строка() const { return путь_.string(); }
-  std::string файл(std::string_view имя) const { return (путь_ / fs::path(std::string(имя))).string(); }
-
- private:
-  fs::path путь_;
-};
-
-// Keeps every log message while it lives (the log's synchronous test sink).
-class СборщикЖурнала {
- public:
-  struct Запись {
-    std::string тег;
-    my_utils::journal::УровниЖурнала уровень;
-    std::string текст;
-  };
-
-  СборщикЖурнала() {
-    my_utils::journal::установить_приёмник(
-        [this](std::string_view тег, my_utils::journal::УровниЖурнала уровень, const std::string& текст) {
-          записи.push_back({std::string(тег), уровень, текст});
-        });
-  }
-  ~СборщикЖурнала() { my_utils::journal::установить_приёмник({}); }
-  СборщикЖурнала(const СборщикЖурнала&) = delete;
-  СборщикЖурнала& operator=(const СборщикЖурнала&) = delete;
-
-  std::size_t сколько(std::string_view тег, std::string_view текст) const {
-    return static_cast<std::size_t>(std::count_if(записи.begin(), записи.end(), [&](const Запись& з) {
-      return з.тег == тег && з.текст == текст;
-    }));
-  }
-  bool есть(std::string_view тег, std::string_view текст) const { return сколько(тег, текст) > 0; }
-  // Messages of this tag whose text starts with начало.
-  std::size_t начинающихся(std::string_view тег, std::string_view начало) const {
-    return static_cast<std::size_t>(std::count_if(записи.begin(), записи.end(), [&](const Запись& з) {
-      return з.тег == тег && з.текст.starts_with(начало);
-    }));
-  }
-  void очистить() { записи.clear(); }
-
-  std::vector<Запись> записи;
-};
+using obshchee::ВременнаяПапка;
+using obshchee::ПерехватЖурнала;
+using obshchee::СтрокаЖурнала;
 
 // A surface of the given format filled from bytes given row by row, tightly packed (SDL pads each row itself).
 inline SDL_Surface* сделать_поверхность(int ширина, int высота, Uint32 формат, const std::vector<std::uint8_t>& байты) {

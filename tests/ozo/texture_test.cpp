@@ -33,8 +33,8 @@ constexpr const char* ТЕГ_SDLGL = "текстура_SDLGL";
 }
 
 struct КартинкиТест : ::testing::Test {
-  test::ВременныйКаталог каталог{"картинки_тест"};
-  test::СборщикЖурнала журнал;
+  test::ВременнаяПапка каталог{"картинки_тест"};
+  test::ПерехватЖурнала журнал;
 };
 
 // Every kind of PNG arrives as rows of R, G, B (3 bytes) or R, G, B, A (4 bytes); what is not RGB or RGBA to begin
@@ -111,7 +111,7 @@ TEST_F(КартинкиТест, ЛюбаяКартинкаВПамятиЛеж�
       for (int x = 0; x < 3; ++x) EXPECT_EQ(пиксель(текстура, x, y), вид.пиксели[y * 3 + x]) << x << "," << y;
     }
   }
-  EXPECT_TRUE(журнал.записи.empty());
+  EXPECT_TRUE(журнал.строки.empty());
 }
 
 // A colour-keyed palette entry becomes transparent, so a paletted mask still works for the alpha hit test.
@@ -158,12 +158,12 @@ TEST_F(КартинкиТест, НеразобраннаяКартинкаОс�
     EXPECT_EQ(текстура.получить_формат(), 0);
     EXPECT_EQ(текстура.получить_ширину(), 0);
     EXPECT_EQ(текстура.отношение_сторон(), -1.0f);
-    ASSERT_EQ(журнал.записи.size(), 2u);
-    EXPECT_EQ(журнал.записи[0].тег, ТЕГ_SDLGL);
-    EXPECT_EQ(журнал.записи[0].уровень, my_utils::journal::УровниЖурнала::Ошибка);
-    EXPECT_EQ(журнал.записи[0].текст, "Картинка " + путь + " не загрузилась");
-    EXPECT_EQ(журнал.записи[1].тег, ТЕГ_SDLGL);
-    EXPECT_FALSE(журнал.записи[1].текст.empty());  // SDL's own error text
+    ASSERT_EQ(журнал.строки.size(), 2u);
+    EXPECT_EQ(журнал.строки[0].тег, ТЕГ_SDLGL);
+    EXPECT_EQ(журнал.строки[0].уровень, my_utils::journal::УровниЖурнала::Ошибка);
+    EXPECT_EQ(журнал.строки[0].текст, "Картинка " + путь + " не загрузилась");
+    EXPECT_EQ(журнал.строки[1].тег, ТЕГ_SDLGL);
+    EXPECT_FALSE(журнал.строки[1].текст.empty());  // SDL's own error text
   }
 }
 
@@ -256,7 +256,7 @@ struct ТекстТест : ::testing::Test {
   }
 
   TTFШрифт шрифт;
-  test::СборщикЖурнала журнал;
+  test::ПерехватЖурнала журнал;
 };
 
 // The surface's bytes read as R, G, B, A give the asked colour: the upload reads them so.
@@ -285,7 +285,7 @@ TEST_F(ТекстТест, ЦветВнеПромежуткаБросаетОш�
     Текстура_SDL2_GL текстура;
     EXPECT_THROW(текстура.создать_из_текста(шрифт, "ABC", цвет), std::out_of_range);
   }
-  EXPECT_TRUE(журнал.записи.empty());
+  EXPECT_TRUE(журнал.строки.empty());
 }
 
 TEST_F(ТекстТест, ТекстБезШрифтаИПустойТекстНеСтроятся) {
@@ -330,7 +330,7 @@ TEST_F(КэшиКартинокТест, КартинкаВПамятиОдин�
   EXPECT_EQ(кэш.получить("Шар"), первая);
   EXPECT_EQ(первая->получить_ширину(), 2);
   EXPECT_EQ(первая->получить_формат(), texture::ФОРМАТ_RGBA);
-  EXPECT_TRUE(журнал.записи.empty());
+  EXPECT_TRUE(журнал.строки.empty());
 
   кэш.освободить();
   EXPECT_TRUE(кэш.загруженные.empty());

@@ -3,13 +3,8 @@
 #include <GL/gl.h>
 #include <SDL2/SDL_video.h>
 
-#include <atomic>
-#include <fstream>
-#include <random>
-
 #include <dlfcn.h>
 #include <link.h>
-#include <unistd.h>
 
 #include "ozo/nastroyki_ozo.h"
 
@@ -36,56 +31,8 @@ void удержать_загруженные_библиотеки() { ::dl_itera
 
 }  // namespace
 
-std::ostream& operator<<(std::ostream& поток, const СтрокаЖурнала& с) {
-  return поток << с.тег << "|" << static_cast<int>(с.уровень) << "|" << с.текст;
-}
-
 std::ostream& operator<<(std::ostream& поток, const Пиксель& п) {
   return поток << "(" << int(п.r) << "," << int(п.g) << "," << int(п.b) << "," << int(п.a) << ")";
-}
-
-ЖурналТеста::ЖурналТеста() {
-  my_utils::journal::установить_приёмник(
-      [this](std::string_view тег, my_utils::journal::УровниЖурнала уровень, const std::string& текст) {
-        строки_.push_back({std::string(тег), уровень, текст});
-      });
-}
-
-ЖурналТеста::~ЖурналТеста() { my_utils::journal::установить_приёмник({}); }
-
-std::vector<std::string> ЖурналТеста::тексты(std::string_view тег) const {
-  std::vector<std::string> итог;
-  for (const auto& с : строки_) {
-    if (с.тег == тег) итог.push_back(с.текст);
-  }
-  return итог;
-}
-
-bool ЖурналТеста::есть(std::string_view текст) const {
-  for (const auto& с : строки_) {
-    if (с.текст == текст) return true;
-  }
-  return false;
-}
-
-ВременнаяПапка::ВременнаяПапка() {
-  static std::atomic<unsigned> счётчик{0};
-  std::random_device случай;
-  путь_ = std::filesystem::temp_directory_path() /
-          ("ozo_gl_" + std::to_string(::getpid()) + "_" + std::to_string(случай()) + "_" + std::to_string(счётчик++));
-  std::filesystem::create_directories(путь_);
-}
-
-ВременнаяПапка::~ВременнаяПапка() {
-  std::error_code ошибка;
-  std::filesystem::remove_all(путь_, ошибка);
-}
-
-std::filesystem::path ВременнаяПапка::записать(const std::string& имя, std::string_view содержимое) const {
-  const std::filesystem::path файл = путь_ / std::filesystem::u8path(имя);
-  std::ofstream поток(файл, std::ios::binary);
-  поток.write(содержимое.data(), static_cast<std::streamsize>(содержимое.size()));
-  return файл;
 }
 
 void ДвижокТест::TearDown() { nastroyki_ozo::остановить_движок(); }
@@ -97,7 +44,7 @@ SDL_Window* ДвижокТест::окно() {
 
 void ДвижокТест::запустить(std::string_view текст_настроек, const std::vector<std::string>& ресурсы) {
   const auto файл = папка.записать("настройки_ozo.cfg", текст_настроек);
-  nastroyki_ozo::запустить_движок(ресурсы, файл.string());
+  nastroyki_ozo::запустить_движок(ресурсы, файл);
   удержать_загруженные_библиотеки();
 }
 

@@ -12,59 +12,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "my_utils/journal.h"
+#include "tests/obshchee/pomoshniki.h"
 
 struct SDL_Window;
 
 namespace ozo::test {
 
-struct СтрокаЖурнала {
-  std::string тег;
-  my_utils::journal::УровниЖурнала уровень;
-  std::string текст;
-  bool operator==(const СтрокаЖурнала&) const = default;
-};
-std::ostream& operator<<(std::ostream& поток, const СтрокаЖурнала& с);
-
-// Catches every log line (all levels, all tags) while it lives.
-class ЖурналТеста {
- public:
-  ЖурналТеста();
-  ~ЖурналТеста();
-  ЖурналТеста(const ЖурналТеста&) = delete;
-  ЖурналТеста& operator=(const ЖурналТеста&) = delete;
-
-  const std::vector<СтрокаЖурнала>& строки() const { return строки_; }
-  // The texts logged under one tag, in order.
-  std::vector<std::string> тексты(std::string_view тег) const;
-  bool есть(std::string_view текст) const;
-  void очистить() { строки_.clear(); }
-
- private:
-  std::vector<СтрокаЖурнала> строки_;
-};
-
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class ВременнаяПапка {
- public:
-  ВременнаяПапка();
-  ~ВременнаяПапка();
-  ВременнаяПапка(const ВременнаяПапка&) = delete;
-  ВременнаяПапка& operator=(const ВременнаяПапка&) = delete;
-
-  const std::filesystem::path& путь() const { return путь_; }
-  // Writes the file (name relative to the directory) and returns its path.
-  std::filesystem::path записать(const std::string& имя, std::string_view содержимое) const;
-
- private:
-  std::filesystem::path путь_;
-};
+using obshchee::ВременнаяПапка;
+using obshchee::ПерехватЖурнала;
+using obshchee::СтрокаЖурнала;
 
 // Start-up under test: nothing is open until the test calls запустить; the engine is ended afterwards.
 class ДвижокТест : public ::testing::Test {
@@ -78,8 +39,8 @@ class ДвижокТест : public ::testing::Test {
   // directories. Failures of start-up propagate.
   void запустить(std::string_view текст_настроек, const std::vector<std::string>& ресурсы = {});
 
-  ЖурналТеста журнал;
-  ВременнаяПапка папка;
+  ПерехватЖурнала журнал;
+  ВременнаяПапка папка{"тест_gl"};
 };
 
 // An open window with a current GL context, from настройки_окна.

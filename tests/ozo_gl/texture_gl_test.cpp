@@ -71,7 +71,7 @@ struct ТекстурыGLТест : test::ОкноGLТест {
     return static_cast<std::size_t>(std::count(тексты.begin(), тексты.end(), текст));
   }
 
-  test::ВременныйКаталог каталог{"текстуры_gl_тест"};
+  test::ВременнаяПапка каталог{"текстуры_gl_тест"};
   std::unique_ptr<TTFШрифт> шрифт;
 };
 
@@ -127,7 +127,7 @@ TEST_F(ТекстурыGLТест, КартинкиВыгружаютсяВСв�
     EXPECT_EQ(параметр_текстуры(GL_TEXTURE_WRAP_S), GL_CLAMP);
     EXPECT_EQ(параметр_текстуры(GL_TEXTURE_WRAP_T), GL_CLAMP);
   }
-  EXPECT_TRUE(журнал.строки().empty());
+  EXPECT_TRUE(журнал.строки.empty());
 }
 
 // The text lands in GL in the asked colour, and row for row as rendered (the renderer pads its rows).
