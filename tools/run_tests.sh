@@ -21,11 +21,12 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 status=0
 echo "=== AddressSanitizer + UndefinedBehaviorSanitizer ==="
-# LeakSanitizer's exit-time tracer can itself crash (signal 11 in the tracer, after the test has passed) while
-# Mesa's rasteriser threads wind down on a loaded machine, so the GL tests run one at a time here, and a failed test
-# gets a second run to tell such a crash apart from a real failure.
-ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE gl --repeat until-pass:2 || status=1
-ctest --test-dir build-asan --output-on-failure -j 1 -L gl --repeat until-pass:2 || status=1
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE gl || status=1
+# In the GL tests LeakSanitizer's exit-time tracer itself crashes (signal 11 in the tracer, after the test has
+# passed) while Mesa's rasteriser threads wind down, so they run with AddressSanitizer's memory checks but without
+# the leak check.
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ctest --test-dir build-asan --output-on-failure -j "$jobs" -L gl \
+  || status=1
 echo "=== ThreadSanitizer: the log ==="
 # A label that picks no test is a broken build, not a pass.
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L journal --no-tests=error || status=1
