@@ -1,0 +1,34 @@
+#pragma once
+// What every game module shares: the game's settings record and the running number that makes the names of the
+// scene nodes and objects the game creates at run time unique.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "my_utils/nastroyki_struct.h"
+
+namespace nastroiki {
+
+// Declared with its twenty keys and their defaults; every key is present once the record has been loaded or reset.
+extern thread_local my_utils::СтруктураНастроек настройки;
+extern thread_local std::uint32_t счётчик_объектов;
+
+// The current number, then one more for the next caller.
+std::uint32_t следующий_номер();
+
+// Reads the settings file into настройки (complaints go to standard output: the log does not exist yet), then
+// puts back the defaults of values the game could not use safely: a speed table of other than 11 entries, toilet
+// costs outside 0 .. 2^31-1. Returns the result of the record's own загрузить.
+bool загрузить(const std::string& имя_файла);
+
+// Once the log runs: one warning under "nastroyki" for each key that kept its default because its value failed
+// to convert or could not be used.
+void сообщить_о_незагруженных();
+
+// The keys that kept their default, in the order found (the record's own list, then the rejected values).
+const std::vector<std::string>& незагруженные();
+
+// Every key back to its default and the numbering back to 0: each test starts from a fresh game.
+void сбросить();
+
+}  // namespace nastroiki

@@ -1,0 +1,90 @@
+#include "src/nastroiki.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/obshchee/pomoshniki.h"
+
+namespace {
+
+using my_utils::journal::УровниЖурнала;
+using nastroiki::настройки;
+
+struct НастройкиТест : ::testing::Test {
+  НастройкиТест() { nastroiki::сбросить(); }
+  ~НастройкиТест() override { nastroiki::сбросить(); }
+  obshchee::ВременнаяПапка папка{"настройки_игры"};
+};
+
+TEST_F(НастройкиТест, БезФайлаВсёПоУмолчанию) {
+  testing::internal::CaptureStdout();
+  nastroiki::загрузить(папка.файл("нет_такого.cfg"));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(настройки.списки_строк.at("ресурсы"), (std::vector<std::string>{"."}));
+  EXPECT_EQ(настройки.строки.at("данные"), ".");
+  EXPECT_EQ(настройки.строки.at("файл_журнала"), "журнал.log");
+  EXPECT_EQ(настройки.строки.at("общий_уровень"), "Информация");
+  EXPECT_EQ(настройки.списки_вещественных.at("скорости"),
+            (std::vector<double>{0, -150, 150, -60, -20, 5, 10, 15, 60, 0, 0}));
+  EXPECT_DOUBLE_EQ(настройки.вещественные.at("время_паузы"), 5.0);
+  EXPECT_DOUBLE_EQ(настройки.вещественные.at("время_прицела"), 20.0);
+  EXPECT_DOUBLE_EQ(настройки.вещественные.at("радиус_унитаза"), 7.2);
+  EXPECT_EQ(настройки.целые.at("количество_шаров_на_пути"), 200);
+  EXPECT_EQ(настройки.целые.at("количество_выбегающих_шаров"), 15);
+  EXPECT_EQ(настройки.целые.at("паника"), 0);
+  EXPECT_EQ(настройки.списки_целых.at("стоимости_бонусов"), (std::vector<std::int64_t>{100, 200, 300}));
+  EXPECT_TRUE(nastroiki::незагруженные().empty());
+}
+
+TEST_F(НастройкиТест, СписокИСловарьЗаменяютсяЦеликом) {
+  const auto файл = папка.записать("н.cfg",
+                                   "уровни_модулей = [\"поле\": \"Отладка\"]\n"
+                                   "данные = \"уровни/\"\n"
+                                   "стоимости_бонусов = [5]\n");
+  nastroiki::загрузить(файл);
+  const auto& уровни = настройки.словари_строк.at("уровни_модулей");
+  EXPECT_EQ(уровни.size(), 1u);
+  EXPECT_EQ(уровни.count("nastroyki"), 0u);
+  EXPECT_EQ(уровни.at("поле"), "Отладка");
+  EXPECT_EQ(настройки.строки.at("данные"), "уровни/");
+  EXPECT_EQ(настройки.списки_целых.at("стоимости_бонусов"), (std::vector<std::int64_t>{5}));
+}
+
+TEST_F(НастройкиТест, НомераИдутСНуляИРастут) {
+  EXPECT_EQ(nastroiki::следующий_номер(), 0u);
+  EXPECT_EQ(nastroiki::следующий_номер(), 1u);
+  EXPECT_EQ(nastroiki::счётчик_объектов, 2u);
+}
+
+// A value the game can't use keeps its default, and once the log runs each such key is reported.
+TEST_F(НастройкиТест, НепригодноеЗначениеОстаётсяПоУмолчаниюИСообщается) {
+  struct Случай {
+    std::string строка;
+    std::string ключ;
+  };
+  const std::vector<Случай> случаи = {
+      {"скорость_ядра = быстро\n", "скорость_ядра"},
+      {"скорости = [1, 2, 3]\n", "скорости"},
+      {"стоимости_бонусов = [100, -5, 300]\n", "стоимости_бонусов"},
+      {"стоимости_бонусов = [100, 3000000000]\n", "стоимости_бонусов"},
+  };
+  for (const auto& с : случаи) {
+    SCOPED_TRACE(с.строка);
+    nastroiki::сбросить();
+    testing::internal::CaptureStdout();
+    nastroiki::загрузить(папка.записать("н.cfg", с.строка));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(nastroiki::незагруженные(), (std::vector<std::string>{с.ключ}));
+    EXPECT_DOUBLE_EQ(настройки.вещественные.at("скорость_ядра"), 200.0);
+    EXPECT_EQ(настройки.списки_вещественных.at("скорости").size(), 11u);
+    EXPECT_EQ(настройки.списки_целых.at("стоимости_бонусов"), (std::vector<std::int64_t>{100, 200, 300}));
+    obshchee::ПерехватЖурнала журнал;
+    nastroiki::сообщить_о_незагруженных();
+    EXPECT_EQ(журнал.тексты(УровниЖурнала::Предупреждение),
+              (std::vector<std::string>{"Настройка " + с.ключ + " не прочитана, взято значение по умолчанию"}));
+  }
+}
+
+}  // namespace
