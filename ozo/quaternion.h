@@ -37,6 +37,8 @@ struct Кватернион {
   Кватернион интерполировать(const Кватернион& b, float t) const;
   // Spherical interpolation the shorter way round; for blending two animations.
   Кватернион сферически_интерполировать(const Кватернион& b, float t) const;
+  // (w, −x, −y, −z): the inverse rotation of a unit quaternion.
+  constexpr Кватернион сопряжённый() const { return {w, -x, -y, -z}; }
   // Scales to unit length; the zero quaternion becomes four NaNs.
   void нормализовать();
 

@@ -34,6 +34,17 @@ float Вектор3::расстояние_до(const Вектор3& b) const {
   return static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
 }
 
+float Вектор3::длина() const {
+  return static_cast<float>(std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y +
+                                      static_cast<double>(z) * z));
+}
+
+Вектор3 Вектор3::нормализованный() const {
+  const float д = длина();
+  if (!(д > 0.0f)) return {0.0f, 0.0f, 0.0f};
+  return {x / д, y / д, z / д};
+}
+
 Кватернион Вектор3::поворот_к(const Вектор3& b, const Вектор3& запасная_ось) const {
   const float n = static_cast<float>(std::sqrt(квадрат_длины(*this) * квадрат_длины(b)));
   Кватернион р{x * b.x + y * b.y + z * b.z + n, 0.0f, 0.0f, 0.0f};

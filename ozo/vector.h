@@ -47,6 +47,16 @@ struct Вектор3 {
   }
   constexpr Вектор3 умножить_на_число(float s) const { return {x * s, y * s, z * s}; }
 
+  constexpr float скалярное(const Вектор3& b) const { return x * b.x + y * b.y + z * b.z; }
+  // Right-handed: ОСЬ_X.векторное(ОСЬ_Y) is ОСЬ_Z.
+  constexpr Вектор3 векторное(const Вектор3& b) const {
+    return {y * b.z - z * b.y, z * b.x - x * b.z, x * b.y - y * b.x};
+  }
+  float длина() const;
+  // This vector scaled to unit length; the zero vector stays (0, 0, 0) rather than becoming NaNs, so a caller
+  // that divides by a length it never checked gets no direction instead of poisoning what follows.
+  Вектор3 нормализованный() const;
+
   // "Вектор3(%.4g,%.4g,%.4g)"
   std::string toString() const;
 };
@@ -65,6 +75,8 @@ constexpr Вектор3& operator*=(Вектор3& a, const Вектор3& b) {
   return a;
 }
 constexpr Вектор3 operator*(const Вектор3& a, float s) { return a.умножить_на_число(s); }
+constexpr Вектор3 operator*(float s, const Вектор3& a) { return a.умножить_на_число(s); }
+constexpr Вектор3 operator-(const Вектор3& a) { return {-a.x, -a.y, -a.z}; }
 
 // Writes the same text as toString().
 std::ostream& operator<<(std::ostream& поток, const Вектор3& v);

@@ -147,3 +147,20 @@ TEST(Вектор3, Текст) {
 }
 
 }  // namespace
+
+TEST(Вектор3, СкалярноеВекторноеДлинаНормаль) {
+  const ozo::Вектор3 a{1.0f, 2.0f, 3.0f}, b{4.0f, -5.0f, 6.0f};
+  EXPECT_FLOAT_EQ(a.скалярное(b), 12.0f);
+  EXPECT_EQ(ozo::vector::ОСЬ_X.векторное(ozo::vector::ОСЬ_Y), ozo::vector::ОСЬ_Z);
+  EXPECT_EQ(a.векторное(b), (ozo::Вектор3{27.0f, 6.0f, -13.0f}));
+  EXPECT_FLOAT_EQ((ozo::Вектор3{3.0f, 4.0f, 0.0f}).длина(), 5.0f);
+  EXPECT_EQ((ozo::Вектор3{0.0f, 0.0f, -2.0f}).нормализованный(), (ozo::Вектор3{0.0f, 0.0f, -1.0f}));
+  EXPECT_EQ(ozo::vector::НОЛЬ.нормализованный(), ozo::vector::НОЛЬ);
+  EXPECT_EQ(-a, (ozo::Вектор3{-1.0f, -2.0f, -3.0f}));
+  EXPECT_EQ(2.0f * a, a * 2.0f);
+  const ozo::Кватернион q{0.5f, 0.5f, 0.5f, 0.5f};
+  const ozo::Вектор3 v = q.сопряжённый().повернуть(q.повернуть(a));
+  EXPECT_NEAR(v.x, a.x, 1e-5f);
+  EXPECT_NEAR(v.y, a.y, 1e-5f);
+  EXPECT_NEAR(v.z, a.z, 1e-5f);
+}
