@@ -1,18 +1,21 @@
 #include "src/samolet.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string_view>
 #include <numbers>
 #include <random>
 #include <stdexcept>
 #include <utility>
 
+#include "my_utils/csv.h"
+#include "my_utils/fajl.h"
 #include "my_utils/journal.h"
 #include "my_utils/tekst.h"
 #include "ozo/nastroyki_ozo.h"
 #include "ozo/ozo_object.h"
 #include "src/nastroiki.h"
+#include "src/sharik.h"
 
 namespace samolet {
 
@@ -62,37 +65,24 @@ void вернуть_в_корень(const std::shared_ptr<Место>& мест�
     менеджер->начальное_место->добавить_место(место);
 }
 
-std::mt19937& генератор() {
-  static thread_local std::mt19937 г{std::random_device{}()};
-  return г;
+float случайный_угол() {
+  return std::uniform_real_distribution<float>(0.0f, 2.0f * std::numbers::pi_v<float>)(sharik::генератор);
 }
 
-float случайный_угол() { return std::uniform_real_distribution<float>(0.0f, 2.0f * std::numbers::pi_v<float>)(генератор()); }
-
-// PROVISIONAL until the shared file and CSV readers land.
-std::vector<std::vector<float>> прочитать_записи(const std::string& путь) {
-  std::ifstream файл(путь, std::ios::binary);
-  if (!файл) throw std::runtime_error(сформатировать("Не найден файл %s", путь.c_str()));
-  std::stringstream поток;
-  поток << файл.rdbuf();
-  std::string текст = поток.str();
-  std::vector<std::vector<float>> итог;
+// The block of records: the lines before the first one that is blank after stripping white space.
+std::string блок_записей(const std::string& текст) {
+  std::string блок;
   std::size_t начало = 0;
   while (начало <= текст.size()) {
     std::size_t конец = текст.find('\n', начало);
     if (конец == std::string::npos) конец = текст.size();
-    std::string строка = текст.substr(начало, конец - начало);
-    if (строка.find_first_not_of(" \t\r") == std::string::npos) break;
-    std::vector<float> поля;
-    std::stringstream сп(строка);
-    std::string поле;
-    while (std::getline(сп, поле, ',')) поля.push_back(std::stof(поле));
-    if (поля.size() < 3 || (!итог.empty() && поля.size() != итог.front().size()))
-      throw std::runtime_error("плохая строка");
-    итог.push_back(поля);
+    const std::string_view строка(текст.data() + начало, конец - начало);
+    if (строка.find_first_not_of(" \t\r\v\f") == std::string_view::npos) break;
+    блок.append(строка);
+    блок.push_back('\n');
     начало = конец + 1;
   }
-  return итог;
+  return блок;
 }
 
 }  // namespace
@@ -164,11 +154,21 @@ void очистить_пул() { мёртвые_авиабомбы.clear(); }
 // --- Trajectory ---
 
 std::vector<Вектор3> прочитать_траекторию(const std::string& путь) {
-  const std::vector<std::vector<float>> записи = прочитать_записи(путь);
+  const std::string текст = my_utils::прочитать_текстовый_файл(путь);
   std::vector<Вектор3> точки;
-  for (const auto& з : записи) {
+  std::size_t номер_строки = 0;
+  for (const auto& запись : my_utils::разобрать_csv(блок_записей(текст))) {
+    ++номер_строки;
+    float ч[3];
+    for (std::size_t i = 0; i < 3; ++i) {
+      const auto число = i < запись.size() ? my_utils::вещественное_из_поля(запись[i]) : std::nullopt;
+      if (!число)
+        throw std::runtime_error(
+            сформатировать("Файл %s: в строке %zu нужны три числа", путь.c_str(), номер_строки));
+      ч[i] = *число;
+    }
     // The files' convention: the third column is the height, the second the negated depth.
-    const Вектор3 точка{з[0], з[2], -з[1]};
+    const Вектор3 точка{ч[0], ч[2], -ч[1]};
     // A repeated point would make a segment with no direction, which the plane never leaves.
     if (!точки.empty() && точки.back() == точка) continue;
     точки.push_back(точка);
@@ -305,7 +305,7 @@ std::vector<Вектор3> Самолёт::бомбить(float dt) {
   таймер_бомб += dt;
   if (таймер_бомб > ПОРОГ_СБРОСА) {
     таймер_бомб = ТАЙМЕР_ПОСЛЕ_ПРОМАХА;
-    if (std::uniform_real_distribution<float>(0.0f, 1.0f)(генератор()) < ВЕРОЯТНОСТЬ_СБРОСА) {
+    if (std::uniform_real_distribution<float>(0.0f, 1.0f)(sharik::генератор) < ВЕРОЯТНОСТЬ_СБРОСА) {
       таймер_бомб = 0.0f;
       const Кватернион Q = место_траектории->получить_ориентацию();
       const Вектор3 центр = Q.повернуть(позиция) + место_траектории->получить_позицию();
