@@ -14,6 +14,7 @@
 #include "ozo/nastroyki_ozo.h"
 #include "ozo/text_infopaneli.h"
 #include "ozo/texture.h"
+#include "src/pole.h"
 #include "src/sobytija.h"
 
 namespace dialogy {
@@ -56,8 +57,10 @@ std::shared_ptr<ozo::ЭлементИнфопанели> элемент_в_гр�
                 прямоугольники_заставки(u0, u1), nullptr, false);
 }
 
-// Stands for the playing field until it is written: building any level fails, as a missing level file would.
+// Stands for the playing field until it is written: the level file is read, with all its errors, and then building
+// the level fails.
 std::shared_ptr<sostojanie::Состояние> построить_поле(std::int32_t номер) {
+  pole::прочитать_поле(номер);
   throw std::runtime_error(сформатировать("Поле %03d: игровое поле ещё не написано", номер));
 }
 
@@ -187,8 +190,7 @@ void ВыборУровней::открыть_уровень(std::int32_t ном
   if (инфопанель) {
     источники = инфопанель->менеджер();
   } else if (auto* м = менеджер()) {
-    источники.получить_текстуру = [м](const std::string& имя) { return м->получить_текстуру(имя); };
-    источники.получить_шрифт = [м](const std::string& имя) { return м->получить_шрифт(имя); };
+    источники = м->источники_инфопанели();
   }
   текст->установить_текст(источники, сформатировать("набрано %d очков", очки), "LiberationSerif-Italic_40",
                           {0.8f, 0.0f, 0.4f});

@@ -6,10 +6,15 @@
 
 #include "my_utils/journal.h"
 #include "ozo/nastroyki_ozo.h"
-#include "ozo/zavisimost/vis_gl.h"
+#include "ozo/vis.h"
+#include "src/cifry.h"
 #include "src/dialogy.h"
+#include "src/igrovaja_statistika.h"
 #include "src/nastroiki.h"
+#include "src/samolet.h"
+#include "src/sharik.h"
 #include "src/sobytija.h"
+#include "src/vzryv.h"
 
 namespace igra {
 
@@ -19,12 +24,18 @@ namespace {
 
 using my_utils::journal::УровниЖурнала;
 
-// The game's holders of scene objects, panels, textures and bindings go first, while the manager and the GL
-// context they point into still exist; then the engine ends in its own order.
-void освободить() {
+// Everything of the game that holds scene places, objects, panels, textures or bindings, screens first (they
+// hand their balls and explosions back to the pools), then the pools, the in-game display and the materials.
+// Registered with the engine, so it runs at the start of остановить_движок, before the manager and the GL context
+// go, however the program ends.
+void освободить_игру() {
   переключатель.reset();
+  vzryv::освободить();
+  cifry::освободить();
+  samolet::очистить_пул();
+  igrovaja_statistika::освободить();
+  sharik::освободить_материалы();
   sobytija::события_игры.reset();
-  ozo::nastroyki_ozo::остановить_движок();
 }
 
 }  // namespace
@@ -41,17 +52,20 @@ int main() {
                                         н.словари_строк.at("уровни_модулей"));
     nastroiki::сообщить_о_незагруженных();
     ozo::nastroyki_ozo::запустить_движок(н.списки_строк.at("ресурсы"), "");
-    auto& менеджер = *ozo::nastroyki_ozo::менеджер;
+    ozo::nastroyki_ozo::зарегистрировать_освобождение(освободить_игру);
     переключатель = std::make_unique<sostojanie::ПереключательСостояний>();
     переключатель->добавить(std::make_shared<dialogy::НачальнаяЗаставка>());
-    менеджер.установить_обработчик_кадра(обработать_кадр);
-    менеджер.визуализатор->запустить(-1);
-    освободить();
+    ozo::движок().установить_обработчик_кадра(обработать_кадр);
+    // Opaque balls, see-through balls, then digits, six colours each.
+    sharik::построить_материалы();
+    cifry::построить_материалы_цифр();
+    ozo::движок().визуализатор->запустить(-1);
+    ozo::nastroyki_ozo::остановить_движок();
     return 0;
   } catch (const std::exception& ошибка) {
     const std::string текст = ошибка.what();
     my_utils::journal::журналировать("игра", УровниЖурнала::КритическаяОшибка, [&] { return текст; });
-    освободить();
+    ozo::nastroyki_ozo::остановить_движок();
     std::cerr << текст << std::endl;
     return 1;
   }

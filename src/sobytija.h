@@ -10,6 +10,8 @@ namespace sobytija {
 
 class СобытияИгры : public ozo::МинимальныйОбработчикСобытий {
  public:
+  using МинимальныйОбработчикСобытий::МинимальныйОбработчикСобытий;
+
   // Once a quit is requested, true at once without polling: the frame loop ends before anything else runs.
   bool разобрать_очередь() override;
   bool захватывает_мышь() const override { return захват_мыши; }

@@ -9,6 +9,8 @@
 #include "my_utils/tekst.h"
 #include "ozo/text_infopaneli.h"
 #include "ozo/texture.h"
+#include "src/nastroiki.h"
+#include "src/pole.h"
 
 namespace ekrany_test {
 namespace {
@@ -125,22 +127,37 @@ TEST_F(ДиалогиТест, ВыборУровнейДелаетДвенад�
   EXPECT_EQ(в->кнопки[11].получить_элемент()->координаты_текстуры(), dialogy::клетки_кнопки_уровня(12).прямоугольники[2]);
 }
 
-// A level that cannot be built is an error in the log, not the end of the game: the selection stays and answers.
+// A level whose file is missing or malformed is an error in the log, not the end of the game: the selection stays
+// and answers.
 TEST_F(ДиалогиТест, УровеньСОшибкойОставляетВыбор) {
+  nastroiki::сбросить();
+  nastroiki::настройки.строки.at("данные") = папка.строка() + "/";
+  папка.записать("поле01.txt", "количество_путей = два\n");
+  // What the reader itself says about each file.
+  std::vector<std::string> ждём;
+  for (int n : {1, 2}) {
+    try {
+      pole::прочитать_поле(n);
+    } catch (const std::exception& e) {
+      ждём.push_back(std::string("поле: ") + e.what());
+    }
+  }
+  ASSERT_EQ(ждём.size(), 2u);
+  EXPECT_NE(ждём[1].find("поле02.txt"), std::string::npos) << ждём[1];
+
   переключатель->добавить(std::make_shared<ВыборУровней>());
   auto* в = верхнее<ВыборУровней>();
   EXPECT_FALSE(щёлкнуть(*в->кнопки[0].получить_элемент()));
   EXPECT_TRUE(журнал.есть("диалоги", "Выбран уровень 1"));
-  const auto ошибки = журнал.ошибки();
-  ASSERT_EQ(ошибки.size(), 1u);
-  EXPECT_TRUE(ошибки[0].starts_with("поле: ")) << ошибки[0];
   EXPECT_EQ(в->результат.код, КодСостояния::Продолжить);
   переключатель->шаг(0.01f);
   EXPECT_EQ(стек().size(), 1u);
   // Still bound: another level can be tried at once.
-  журнал.очистить();
-  щёлкнуть(*в->кнопки[1].получить_элемент());
+  EXPECT_FALSE(щёлкнуть(*в->кнопки[1].получить_элемент()));
   EXPECT_TRUE(журнал.есть("диалоги", "Выбран уровень 2"));
+  EXPECT_EQ(журнал.ошибки(), ждём);
+  EXPECT_EQ(в->результат.код, КодСостояния::Продолжить);
+  nastroiki::сбросить();
 }
 
 TEST_F(ДиалогиТест, ПобедаПишетОчкиИЗаменяетПрежниеОчки) {
