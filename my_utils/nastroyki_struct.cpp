@@ -2,15 +2,13 @@
 
 #include <array>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 #include <unordered_set>
 
+#include "my_utils/fajl.h"
 #include "my_utils/tekst.h"
 
 namespace my_utils {
@@ -421,53 +419,6 @@ void напечатать_словарь(std::string& куда, const std::unord
   }
 }
 
-// ---- Files ----
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF. The UTF-16 and UTF-32 byte-order marks
-// all hold a byte 0xFE or 0xFF, which never occurs in UTF-8, so such files fail here too.
-bool это_utf8(std::string_view текст) {
-  std::size_t i = 0;
-  while (i < текст.size()) {
-    const unsigned char первый = static_cast<unsigned char>(текст[i]);
-    if (первый < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t длина = 0;
-    char32_t код = 0, наименьший = 0;
-    if (первый >= 0xC2 && первый <= 0xDF) {
-      длина = 2, код = первый & 0x1F, наименьший = 0x80;
-    } else if (первый >= 0xE0 && первый <= 0xEF) {
-      длина = 3, код = первый & 0x0F, наименьший = 0x800;
-    } else if (первый >= 0xF0 && первый <= 0xF4) {
-      длина = 4, код = первый & 0x07, наименьший = 0x10000;
-    } else {
-      return false;
-    }
-    if (текст.size() - i < длина) return false;
-    for (std::size_t k = 1; k < длина; ++k) {
-      const unsigned char следующий = static_cast<unsigned char>(текст[i + k]);
-      if ((следующий & 0xC0) != 0x80) return false;
-      код = (код << 6) | (следующий & 0x3F);
-    }
-    if (код < наименьший || код > 0x10FFFF || (код >= 0xD800 && код <= 0xDFFF)) return false;
-    i += длина;
-  }
-  return true;
-}
-
-// A directory opens but fails at the first read, which leaves the stream bad.
-bool прочитать_файл(const std::filesystem::path& путь, std::string& текст) {
-  std::ifstream файл(путь, std::ios::binary);
-  if (!файл) return false;
-  std::array<char, 16384> буфер;
-  do {
-    файл.read(буфер.data(), буфер.size());
-    текст.append(буфер.data(), static_cast<std::size_t>(файл.gcount()));
-  } while (файл);
-  return !файл.bad() && это_utf8(текст);
-}
-
 }  // namespace
 
 СтруктураНастроек::СтруктураНастроек(std::initializer_list<ОбъявлениеНастройки> таблица) : объявления_(таблица) {
@@ -479,14 +430,15 @@ bool прочитать_файл(const std::filesystem::path& путь, std::str
 
 bool СтруктураНастроек::загрузить(const std::string& имя_файла, char разделитель) {
   std::string текст;
-  // The name is UTF-8 whatever the platform's own file-name encoding.
-  const std::filesystem::path путь(std::u8string(имя_файла.begin(), имя_файла.end()));
-  std::error_code ошибка;
-  if (!std::filesystem::exists(путь, ошибка)) {
-    std::cout << "Не найден файл с настройками " << имя_файла << std::endl;
-  } else if (!прочитать_файл(путь, текст)) {
-    текст.clear();
-    std::cout << "Файл с настройками " << имя_файла << " не читается!" << std::endl;
+  switch (прочитать_текст(имя_файла, текст)) {
+    case ЧтениеФайла::прочитан:
+      break;
+    case ЧтениеФайла::не_найден:
+      std::cout << "Не найден файл с настройками " << имя_файла << std::endl;
+      break;
+    case ЧтениеФайла::не_читается:
+      std::cout << "Файл с настройками " << имя_файла << " не читается!" << std::endl;
+      break;
   }
   return разобрать(текст, разделитель);
 }
