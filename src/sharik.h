@@ -1,0 +1,145 @@
+#pragma once
+// The visible ball and the ball on a path. Шарик is one coloured ball in the scene (a place, a rolling child place
+// and the mesh "шарик" with the material of its colour); ДействующийШарик is the transparent bonus ball with a
+// turning icon inside. The module also owns the ball materials, the bonus kinds and the game's one random
+// generator. Needs the engine's scene and resources through the manager, but works without a manager (and without
+// the mesh): a ball then has places and a colour but nothing to draw, so the simulation runs with no window.
+// Main thread only: every module table here is per thread.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ozo/vector.h"
+
+namespace ozo {
+class Материал;
+class Место;
+class Объект;
+}  // namespace ozo
+
+namespace sharik {
+
+using Материалы = std::vector<std::shared_ptr<ozo::Материал>>;
+
+// Indexed by colour 0..5, each built from the texture of number colour + 1. Empty until построить_материалы.
+extern thread_local Материалы материалы_шариков;
+// Its length is the colour bound every ball checks: with no materials built, no ball can be built.
+extern thread_local Материалы материалы_прозрачных_шариков;
+
+// Builds both lists anew (six opaque, then six transparent materials). Textures come from the engine's texture
+// cache; with no engine manager the materials are made without textures, which is enough for the simulation.
+void построить_материалы();
+// Empties both lists. The program calls it before the engine stops, so that no texture outlives the GL context.
+void освободить_материалы();
+
+// The game's one Mersenne Twister: ball colours, random turns, bonus choices, explosions. Seeded from the clock
+// when the thread first uses it.
+extern thread_local std::mt19937 генератор;
+// Fixes the sequence, for tests and for repeatable runs of the whole game.
+void засеять(std::uint32_t зерно);
+// The seed сбросить uses.
+inline constexpr std::uint32_t ЗЕРНО_ПО_УМОЛЧАНИЮ = 5489u;
+
+// A random turn from генератор: axis components uniform in [-1, 1) (x, y, z), then the angle uniform in [-π, π).
+// Balls and explosions start turned by it so that their textures do not all look alike.
+ozo::Кватернион случайный_поворот();
+
+// Bonus kinds by number; the name is also the name of the kind's icon object.
+inline constexpr int КОЛИЧЕСТВО_ВИДОВ = 5;
+inline constexpr std::array<const char*, КОЛИЧЕСТВО_ВИДОВ> ИМЕНА_ВИДОВ = {"пауза", "назад", "прицел", "бомба",
+                                                                          "микросамолётик"};
+// A set flag keeps its kind from being chosen; only kind 4 is ever set, so one aeroplane flies at a time.
+extern thread_local std::array<bool, КОЛИЧЕСТВО_ВИДОВ> занятые_виды;
+
+// One of the kinds not taken, each with equal chance; choosing kind 4 takes it.
+std::uint32_t выбрать_вид();
+void освободить_вид(std::uint32_t вид);
+
+// For tests: no materials, no kind taken, the generator seeded with ЗЕРНО_ПО_УМОЛЧАНИЮ.
+void сбросить();
+
+class Шарик {
+ public:
+  // номер comes from nastroiki::следующий_номер and ends every scene name of the ball. A colour outside the bound
+  // is logged and leaves the ball unbuilt: no places, not alive, every operation a no-op.
+  Шарик(std::uint32_t номер, int цвет, const ozo::Вектор3& позиция);
+  // Takes the ball's scene part out of the scene.
+  virtual ~Шарик();
+  Шарик(const Шарик&) = delete;
+  Шарик& operator=(const Шарик&) = delete;
+
+  // "Шарик(0007)"
+  virtual std::string toString() const;
+  // Moves by d; with катить the ball also turns as if it rolled on the ground without sliding.
+  virtual void сдвинуть(const ozo::Вектор3& d, bool катить);
+  virtual void установить_позицию(const ozo::Вектор3& позиция);
+  virtual ozo::Вектор3 получить_позицию() const;
+  // Hidden and not alive, kept for reuse.
+  virtual void убить();
+  // Reuse with a new colour: shown again, under the scene root again if it had been taken off it.
+  virtual void оживить(int цвет);
+  virtual bool является_живым() const;
+  // The colour is always kept; the material changes only when there is an object to draw.
+  virtual void установить_цвет(int цвет);
+  // Nothing for a plain ball; the bonus ball turns its icon.
+  virtual void обновить_значок(float dt);
+  virtual int получить_цвет() const;
+  // Horizontal touch: the centres closer than one diameter, whatever the heights.
+  virtual bool касается(const ozo::Вектор3& p) const;
+
+  const std::string& получить_номер() const { return номер; }
+  // Null for a ball whose constructor refused its colour.
+  const std::shared_ptr<ozo::Место>& получить_место() const { return место; }
+  const std::shared_ptr<ozo::Место>& получить_место_вращения() const { return место_вращения; }
+  // Null without the mesh "шарик".
+  const std::shared_ptr<ozo::Объект>& получить_объект() const { return объект; }
+
+ protected:
+  // Builds nothing: for subclasses that make their own scene part (the bonus ball, the explosion).
+  Шарик() = default;
+
+  // False (logged) when цвет is outside the colour bound.
+  static bool цвет_допустим(int цвет);
+  // The scene root, or null when no engine manager runs.
+  static std::shared_ptr<ozo::Место> корень();
+  // "место_шарика_<номер>" under the scene root (a root of its own with no manager), at позиция.
+  void создать_место();
+  // The material of цвет in материалы, or null when there is none.
+  std::shared_ptr<ozo::Материал> материал(int цвет) const;
+
+  const Материалы* материалы = nullptr;
+  int цвет = 0;
+  ozo::Вектор3 позиция;
+  std::string номер;
+  std::shared_ptr<ozo::Объект> объект;
+  std::shared_ptr<ozo::Место> место;
+  std::shared_ptr<ozo::Место> место_вращения;
+  bool жив = false;
+};
+
+class ДействующийШарик : public Шарик {
+ public:
+  // вид outside 0..4 is logged and leaves the ball unbuilt. Without the mesh or the icon object the ball has places
+  // but no object and is not alive.
+  ДействующийШарик(std::uint32_t номер, int цвет, const ozo::Вектор3& позиция, int вид);
+  ~ДействующийШарик() override;
+
+  // "ДействующийШарик(0007, 3)"
+  std::string toString() const override;
+  // The icon turns about its own y axis at 2 rad/s.
+  void обновить_значок(float dt) override;
+  // Swaps the icon for the one of the new kind; the same kind changes nothing.
+  virtual void установить_вид(int вид);
+
+  int получить_вид() const { return вид; }
+  const std::shared_ptr<ozo::Место>& получить_место_объекта() const { return место_объекта; }
+
+ private:
+  int вид = 0;
+  std::shared_ptr<ozo::Место> место_объекта;
+};
+
+}  // namespace sharik

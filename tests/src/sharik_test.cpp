@@ -1,0 +1,299 @@
+// Balls with no engine manager and no GL: the places, colours, rolling and touch test that the chain simulation
+// relies on, the bonus kinds and the shared random generator.
+#include "src/sharik.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "my_utils/tekst.h"
+#include "ozo/material.h"
+#include "ozo/mesto.h"
+#include "ozo/nastroyki_ozo.h"
+#include "src/nastroiki.h"
+#include "tests/obshchee/pomoshniki.h"
+
+namespace {
+
+using my_utils::journal::УровниЖурнала;
+using ozo::Вектор3;
+using ozo::Кватернион;
+using sharik::ДействующийШарик;
+using sharik::Шарик;
+
+constexpr const char* ЦВЕТ_НЕДОПУСТИМ = "Попытка построения шарика с недопустимым номером цвета %d";
+
+struct ШарикТест : ::testing::Test {
+  ШарикТест() {
+    nastroiki::сбросить();
+    sharik::сбросить();
+    sharik::построить_материалы();
+  }
+  ~ШарикТест() override {
+    sharik::сбросить();
+    nastroiki::сбросить();
+  }
+  obshchee::ПерехватЖурнала журнал;
+};
+
+// q1 = R·q0 for a turn R in the world frame: R = q1·q0*.
+Кватернион поворот_в_мире(const Кватернион& до, const Кватернион& после) {
+  Кватернион r = после;
+  r.умножить(до.сопряжённый());
+  return r;
+}
+
+// Equal as rotations: q and -q turn alike.
+void ожидать_тот_же_поворот(const Кватернион& q, const Кватернион& ожидаемый, float допуск = 2e-5f) {
+  const float знак = q.w * ожидаемый.w + q.x * ожидаемый.x + q.y * ожидаемый.y + q.z * ожидаемый.z < 0 ? -1.f : 1.f;
+  EXPECT_NEAR(знак * q.w, ожидаемый.w, допуск) << q << " ~ " << ожидаемый;
+  EXPECT_NEAR(знак * q.x, ожидаемый.x, допуск) << q << " ~ " << ожидаемый;
+  EXPECT_NEAR(знак * q.y, ожидаемый.y, допуск) << q << " ~ " << ожидаемый;
+  EXPECT_NEAR(знак * q.z, ожидаемый.z, допуск) << q << " ~ " << ожидаемый;
+}
+
+TEST_F(ШарикТест, БезМенеджераШарикСтроитсяБезОбъекта) {
+  ASSERT_EQ(ozo::nastroyki_ozo::менеджер, nullptr);
+  Шарик ш(7, 2, {1.f, 2.f, 3.f});
+  ASSERT_NE(ш.получить_место(), nullptr);
+  EXPECT_EQ(ш.получить_место()->получить_имя(), "место_шарика_0007");
+  EXPECT_EQ(ш.получить_место()->получить_позицию(), (Вектор3{1.f, 2.f, 3.f}));
+  EXPECT_EQ(ш.получить_место()->получить_родителя(), nullptr);
+  ASSERT_NE(ш.получить_место_вращения(), nullptr);
+  EXPECT_EQ(ш.получить_место()->получить_место("место_вращения_шарика_0007"), ш.получить_место_вращения());
+  EXPECT_EQ(ш.получить_объект(), nullptr);
+  EXPECT_FALSE(ш.является_живым());
+  EXPECT_EQ(ш.получить_цвет(), 2);
+  EXPECT_EQ(ш.получить_позицию(), (Вектор3{1.f, 2.f, 3.f}));
+  EXPECT_EQ(ш.toString(), "Шарик(0007)");
+  EXPECT_TRUE(журнал.ошибки().empty());
+}
+
+TEST_F(ШарикТест, МатериалыБезТекстурКогдаДвижокНеЗапущен) {
+  ASSERT_EQ(sharik::материалы_шариков.size(), 6u);
+  ASSERT_EQ(sharik::материалы_прозрачных_шариков.size(), 6u);
+  for (const auto* список : {&sharik::материалы_шариков, &sharik::материалы_прозрачных_шариков}) {
+    const bool прозрачный = список == &sharik::материалы_прозрачных_шариков;
+    for (const auto& м : *список) {
+      ASSERT_NE(м, nullptr);
+      EXPECT_EQ(м->получить_бликовый_цвет(), (ozo::Материал::Цвет{0.5f, 0.5f, 0.5f, 1.0f}));
+      EXPECT_EQ(м->получить_окружающий_цвет(), (ozo::Материал::Цвет{0.1f, 0.1f, 0.1f, 1.0f}));
+      EXPECT_EQ(м->получить_степень_блика(), 12.5f);
+      EXPECT_EQ(м->прозрачен_ли(), прозрачный);
+      EXPECT_EQ(м->получить_диффузную_текстуру(), nullptr);
+    }
+  }
+  // Built again, the lists are replaced, not appended to.
+  sharik::построить_материалы();
+  EXPECT_EQ(sharik::материалы_шариков.size(), 6u);
+  EXPECT_EQ(sharik::материалы_прозрачных_шариков.size(), 6u);
+}
+
+// The transparent list's length is the bound for both kinds of ball; a refused ball has nothing and every
+// operation on it is harmless.
+TEST_F(ШарикТест, ГраницыЦвета) {
+  struct Случай {
+    int цвет;
+    bool построен;
+  };
+  for (const Случай с : {Случай{-1, false}, Случай{0, true}, Случай{5, true}, Случай{6, false}}) {
+    SCOPED_TRACE(с.цвет);
+    журнал.очистить();
+    Шарик простой(1, с.цвет, {0.f, 0.f, 0.f});
+    ДействующийШарик действующий(2, с.цвет, {0.f, 0.f, 0.f}, 0);
+    const std::vector<std::string> ожидаемые =
+        с.построен ? std::vector<std::string>{}
+                   : std::vector<std::string>(2, my_utils::сформатировать(ЦВЕТ_НЕДОПУСТИМ, с.цвет));
+    EXPECT_EQ(журнал.тексты("шарик"), ожидаемые);
+    for (Шарик* ш : {&простой, static_cast<Шарик*>(&действующий)}) {
+      EXPECT_EQ(ш->получить_место() != nullptr, с.построен);
+      EXPECT_FALSE(ш->является_живым());
+      ш->сдвинуть({1.f, 0.f, 0.f}, true);
+      ш->установить_позицию({2.f, 0.f, 0.f});
+      ш->установить_цвет(1);
+      ш->убить();
+      ш->обновить_значок(0.1f);
+    }
+    действующий.установить_вид(3);
+  }
+
+  // No materials built: nothing can be built.
+  sharik::освободить_материалы();
+  журнал.очистить();
+  Шарик ш(3, 0, {0.f, 0.f, 0.f});
+  EXPECT_EQ(ш.получить_место(), nullptr);
+  EXPECT_EQ(журнал.тексты("шарик"), (std::vector<std::string>{my_utils::сформатировать(ЦВЕТ_НЕДОПУСТИМ, 0)}));
+}
+
+TEST_F(ШарикТест, ГраницыВидаДействующегоШарика) {
+  struct Случай {
+    int вид;
+    bool построен;
+  };
+  for (const Случай с : {Случай{-1, false}, Случай{0, true}, Случай{4, true}, Случай{5, false}}) {
+    SCOPED_TRACE(с.вид);
+    журнал.очистить();
+    ДействующийШарик ш(12, 1, {0.f, 0.f, 0.f}, с.вид);
+    EXPECT_EQ(ш.получить_место() != nullptr, с.построен);
+    EXPECT_EQ(ш.получить_место_объекта() != nullptr, с.построен);
+    const std::vector<std::string> ожидаемые =
+        с.построен ? std::vector<std::string>{}
+                   : std::vector<std::string>{my_utils::сформатировать(
+                         "Попытка построения действующего шарика с недопустимым номером объекта %d", с.вид)};
+    EXPECT_EQ(журнал.тексты("шарик"), ожидаемые);
+    if (с.построен) {
+      EXPECT_EQ(ш.toString(), my_utils::сформатировать("ДействующийШарик(0012, %d)", с.вид));
+      // Without the mesh and the icon there is nothing to draw.
+      EXPECT_FALSE(ш.является_живым());
+      EXPECT_EQ(ш.получить_объект(), nullptr);
+      // The bonus ball does not start turned.
+      EXPECT_EQ(ш.получить_место_вращения()->получить_ориентацию(), ozo::quaternion::ЕДИНИЧНЫЙ);
+    }
+  }
+}
+
+// A ball without the mesh "шарик" keeps its logical colour through every change and revival, so a chain's colour
+// counts stay right with missing models.
+TEST_F(ШарикТест, ШарикБезМешаХранитЦвет) {
+  Шарик ш(4, 1, {0.f, 0.f, 0.f});
+  ASSERT_EQ(ш.получить_объект(), nullptr);
+  ш.установить_цвет(3);
+  EXPECT_EQ(ш.получить_цвет(), 3);
+  ш.убить();
+  EXPECT_FALSE(ш.получить_место()->включено_ли());
+  ш.оживить(5);
+  EXPECT_EQ(ш.получить_цвет(), 5);
+  EXPECT_FALSE(ш.является_живым());
+  EXPECT_EQ(журнал.тексты("шарик"), (std::vector<std::string>{"Попытка возрождения шарика №0004 без объекта"}));
+
+  ДействующийШарик д(5, 2, {0.f, 0.f, 0.f}, 1);
+  д.установить_цвет(4);
+  д.установить_вид(2);
+  EXPECT_EQ(д.получить_цвет(), 4);
+  EXPECT_EQ(д.получить_вид(), 2);
+}
+
+TEST_F(ШарикТест, КасаниеПоГоризонтали) {
+  struct Случай {
+    float расстояние;
+    bool касается;
+  };
+  const Вектор3 центр{10.f, 0.f, -20.f};
+  Шарик ш(1, 0, центр);
+  for (const Случай с : {Случай{9.3339f, true}, Случай{9.3341f, false}, Случай{0.f, true}}) {
+    for (const Вектор3 направление : {Вектор3{1.f, 0.f, 0.f}, Вектор3{0.f, 0.f, -1.f}, Вектор3{0.6f, 0.f, 0.8f}}) {
+      for (const float высота : {0.f, 100.f, -50.f}) {
+        const Вектор3 p = центр + направление * с.расстояние + Вектор3{0.f, высота, 0.f};
+        EXPECT_EQ(ш.касается(p), с.касается) << с.расстояние << " " << направление << " " << высота;
+      }
+    }
+  }
+}
+
+// Rolling by d turns the ball in the world by -|d×y|/r about d×y: the top moves the way the ball goes. The ball
+// starts with a random turn, so a turn applied in the wrong frame shows.
+TEST_F(ШарикТест, КачениеПоворачиваетВокругМировойОси) {
+  constexpr float РАДИУС = 4.667f;
+  const std::vector<Вектор3> сдвиги = {
+      {1.f, 0.f, 0.f}, {0.f, 0.f, -2.f}, {3.f, 0.f, 4.f}, {4.667f * std::numbers::pi_v<float>, 0.f, 0.f},
+      {1.f, 7.f, 1.f},  // the vertical part does not roll
+  };
+  for (const Вектор3& d : сдвиги) {
+    SCOPED_TRACE(d.toString());
+    Шарик ш(1, 0, {5.f, 4.667f, 5.f});
+    const Кватернион до = ш.получить_место_вращения()->получить_ориентацию();
+    ASSERT_GT(std::abs(до.x) + std::abs(до.y) + std::abs(до.z), 0.01f);
+    ш.сдвинуть(d, true);
+    const Кватернион после = ш.получить_место_вращения()->получить_ориентацию();
+
+    const Вектор3 ось = d.векторное(ozo::vector::ОСЬ_Y);
+    const float угол = -ось.длина() / РАДИУС;
+    const Вектор3 n = ось.нормализованный();
+    const float s = std::sin(угол / 2.f);
+    ожидать_тот_же_поворот(поворот_в_мире(до, после), {std::cos(угол / 2.f), s * n.x, s * n.y, s * n.z});
+
+    // The point on top, seen in the world, moves forward.
+    const Вектор3 верх = поворот_в_мире(до, после).повернуть({0.f, РАДИУС, 0.f});
+    const Вектор3 вперёд{d.x, 0.f, d.z};
+    if (std::abs(угол) < 1.f) {
+      EXPECT_GT(верх.скалярное(вперёд), 0.f);
+    }
+
+    EXPECT_EQ(ш.получить_позицию(), (Вектор3{5.f, 4.667f, 5.f} + d));
+    EXPECT_EQ(ш.получить_место()->получить_позицию(), ш.получить_позицию());
+  }
+}
+
+TEST_F(ШарикТест, БезКаченияИлиВертикальноОриентацияНеМеняется) {
+  struct Случай {
+    Вектор3 d;
+    bool катить;
+  };
+  for (const Случай с : {Случай{{0.f, 5.f, 0.f}, true}, Случай{{3.f, 1.f, -4.f}, false}}) {
+    SCOPED_TRACE(с.d.toString());
+    Шарик ш(1, 0, {0.f, 0.f, 0.f});
+    const Кватернион до = ш.получить_место_вращения()->получить_ориентацию();
+    ш.сдвинуть(с.d, с.катить);
+    EXPECT_EQ(ш.получить_место_вращения()->получить_ориентацию(), до);
+    EXPECT_EQ(ш.получить_позицию(), с.d);
+  }
+}
+
+TEST_F(ШарикТест, ЗначокВращаетсяСоСкоростьюДваРадианаВСекунду) {
+  ДействующийШарик ш(1, 0, {0.f, 0.f, 0.f}, 2);
+  ш.обновить_значок(0.25f);
+  ш.обновить_значок(0.25f);
+  ожидать_тот_же_поворот(ш.получить_место_объекта()->получить_ориентацию(), {std::cos(0.5f), 0.f, std::sin(0.5f), 0.f});
+  // The ball itself does not turn with the icon.
+  EXPECT_EQ(ш.получить_место_вращения()->получить_ориентацию(), ozo::quaternion::ЕДИНИЧНЫЙ);
+}
+
+TEST_F(ШарикТест, ЗерноЗакрепляетСлучайныйПоворот) {
+  sharik::засеять(42);
+  Шарик а(1, 0, {0.f, 0.f, 0.f});
+  Шарик б(2, 0, {0.f, 0.f, 0.f});
+  sharik::засеять(42);
+  Шарик в(3, 0, {0.f, 0.f, 0.f});
+  EXPECT_EQ(в.получить_место_вращения()->получить_ориентацию(), а.получить_место_вращения()->получить_ориентацию());
+  EXPECT_NE(б.получить_место_вращения()->получить_ориентацию(), а.получить_место_вращения()->получить_ориентацию());
+}
+
+TEST_F(ШарикТест, СлучайныйПоворотЕдиничный) {
+  for (int i = 0; i < 200; ++i) {
+    const Кватернион q = sharik::случайный_поворот();
+    EXPECT_NEAR(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z, 1.f, 1e-5f);
+  }
+}
+
+// Choosing kind 4 takes it; while it is taken the other four come up evenly, and kind 4 never.
+TEST_F(ШарикТест, ВыборВидаПриЗанятомЧетвёртом) {
+  constexpr int РАЗ = 20000;
+  std::vector<int> частоты(5, 0);
+  // Nothing taken: each kind about 1/5 (kind 4 given back after each draw so that every draw has all five).
+  for (int i = 0; i < РАЗ; ++i) {
+    const auto вид = sharik::выбрать_вид();
+    ASSERT_LT(вид, 5u);
+    ++частоты[вид];
+    EXPECT_EQ(sharik::занятые_виды[4], вид == 4);
+    EXPECT_FALSE(sharik::занятые_виды[0] || sharik::занятые_виды[1] || sharik::занятые_виды[2] ||
+                 sharik::занятые_виды[3]);
+    sharik::освободить_вид(вид);
+  }
+  // 5 sigma of a binomial(20000, 1/5) is about 283.
+  for (int вид = 0; вид < 5; ++вид) EXPECT_NEAR(частоты[вид], РАЗ / 5, 283) << вид;
+
+  std::fill(частоты.begin(), частоты.end(), 0);
+  sharik::занятые_виды[4] = true;
+  for (int i = 0; i < РАЗ; ++i) ++частоты[sharik::выбрать_вид()];
+  EXPECT_EQ(частоты[4], 0);
+  // 5 sigma of a binomial(20000, 1/4) is about 306.
+  for (int вид = 0; вид < 4; ++вид) EXPECT_NEAR(частоты[вид], РАЗ / 4, 306) << вид;
+  EXPECT_TRUE(sharik::занятые_виды[4]);
+  sharik::освободить_вид(4);
+  EXPECT_FALSE(sharik::занятые_виды[4]);
+}
+
+}  // namespace
