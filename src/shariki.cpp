@@ -179,9 +179,9 @@ bool ЖивыеШары::выпустить_шар() {
   if (!мёртвые_шары_на_пути.empty()) {
     шар = std::move(мёртвые_шары_на_пути.front());
     мёртвые_шары_на_пути.pop_front();
-    шар->поставить_в_начало(путь);
+    шар->поставить_в_начало(*путь);
   } else {
-    шар = std::make_shared<ШарНаПути>(путь);
+    шар = std::make_shared<ШарНаПути>(*путь);
   }
   шар->шарик->установить_цвет(static_cast<std::int32_t>(новые_шары.back()));
   новые_шары.pop_back();
@@ -342,6 +342,9 @@ float ЖивыеШары::время_коллизии(std::uint32_t i) const {
   // stopped there, is never joined, and the group behind drives through the one ahead once it moves.
   const bool пара_свободна = !группы[i].в_конце && !группы[i + 1].в_начале;
   if (пара_свободна && d <= 0.0f && !(static_cast<double>(l) > РАССТОЯНИЕ_КАСАНИЯ)) return 0.0f;
+  // Likewise an overlap that rounding has already carried to the contact distance is over now; waiting for the
+  // distance to reach it from below would keep the pair flagged for good.
+  if (!пара_свободна && !(РАССТОЯНИЕ_КАСАНИЯ > static_cast<double>(l))) return 0.0f;
   if (!(l > 0.0f)) {
     журналировать(ТЕГ, УровниЖурнала::Ошибка, [&] {
       return сформатировать("Ошибка! Новая группа начинается раньше, чем заканчивается старая. %f, %u, %s, %s",
@@ -552,10 +555,6 @@ std::pair<std::uint32_t, std::uint32_t> ЖивыеШары::вст_номера_
     while (группы[j].конец < z) ++j;
     if (группы[j].начало >= z) {
       номер_группы = j;
-      // The two groups around the gap stop being neighbours: an overlap between them ends here, and вставить_шар
-      // sets each new pair by its own overlap. Kept, the old flags would face a group that never had them.
-      if (j > 0) группы[j - 1].в_конце = false;
-      группы[j].в_начале = false;
       группы.insert(группы.begin() + j, ГруппаШаров(z, z, ГРУППА_ОДИНОЧКА));
     } else {
       номер_группы = j + 1;

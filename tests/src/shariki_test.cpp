@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iostream>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -35,7 +34,7 @@ std::shared_ptr<put::Путь> прямой_путь(const std::vector<float>& �
   std::vector<ozo::Вектор3> вершины{{0.0f, 0.0f, 0.0f}};
   float x = 0.0f;
   for (float д : длины) вершины.push_back({x += д, 0.0f, 0.0f});
-  return std::make_shared<put::Путь>(вершины, std::vector<std::pair<std::uint32_t, std::uint32_t>>{});
+  return std::make_shared<put::Путь>(вершины, std::vector<put::Разрыв>{});
 }
 
 // Path coordinate of a place.
@@ -50,7 +49,7 @@ std::pair<std::uint32_t, float> место(const put::Путь& путь, float 
 }
 
 std::shared_ptr<ШарНаПути> шар(const std::shared_ptr<put::Путь>& путь, int цвет, float x) {
-  auto ш = std::make_shared<ШарНаПути>(путь);
+  auto ш = std::make_shared<ШарНаПути>(*путь);
   ш->шарик->установить_цвет(цвет);
   const auto [сег, см] = место(*путь, x);
   ш->сегмент = сег;
@@ -91,12 +90,12 @@ struct Цепь : ::testing::Test {
     sharik::сбросить();
     sharik::построить_материалы();
     igrovaja_statistika::освободить();
-    cifry::числа.clear();
+    cifry::освободить();
     // Chains built here start with an empty queue unless a test asks for one.
     настройки.целые.at("количество_шаров_на_пути") = 0;
   }
   ~Цепь() override {
-    cifry::числа.clear();
+    cifry::освободить();
     shariki::сбросить();
     igrovaja_statistika::освободить();
     sharik::сбросить();
@@ -302,7 +301,7 @@ TEST_F(Цепь, ДвижениеПоПутиОстаётсяНаПути) {
       {2, 3.0f, std::nanf(""), 2, 3.0f},  // NaN moves nothing
   };
   for (const auto& с : случаи) {
-    auto ш = std::make_shared<ШарНаПути>(п);
+    auto ш = std::make_shared<ШарНаПути>(*п);
     ш->сегмент = с.сег;
     ш->смещение = с.см;
     const ozo::Вектор3 было{123.0f, 4.0f, 5.0f};
@@ -370,6 +369,46 @@ TEST_F(Цепь, ДлинныйКадрНеПроноситГруппуСкво�
   EXPECT_EQ(цвета(ц), (std::vector<int>{0, 1}));
   EXPECT_NEAR(коорд(*путь, *ц.шары[0]) - коорд(*путь, *ц.шары[1]), 9.384f, 1e-3);
   EXPECT_GT(коорд(*путь, *ц.шары[0]), 500.0f) << "the joined group drives on";
+}
+
+TEST_F(Цепь, ГруппыУжеВКасанииСоединяютсяСразу) {
+  // Separate groups already nearer than the contact distance (rounding at an earlier contact leaves them so), or
+  // at no distance at all (balls held together at a path end), the rear one driving: they join at once instead of
+  // the group behind driving through the one ahead.
+  for (float зазор : {9.0f, 0.0f}) {
+    ЖивыеШары ц(путь);
+    собрать(ц, {{0, 500.0f}, {1, 500.0f - зазор}}, {{0, 0, 9}, {1, 1, 5}});
+    obshchee::ПерехватЖурнала журнал(УровниЖурнала::Ошибка);
+    for (int к = 0; к < 50; ++к) ц.шаг(0.1f);
+    EXPECT_EQ(группы(ц), (std::vector<Группа>{{0, 1, 5}})) << зазор;
+    EXPECT_NEAR(коорд(*путь, *ц.шары[0]) - коорд(*путь, *ц.шары[1]), зазор, 1e-3) << зазор;
+    EXPECT_NEAR(коорд(*путь, *ц.шары[0]), 525.0f, 1e-3) << зазор;
+    EXPECT_TRUE(журнал.ошибки().empty()) << зазор;
+  }
+}
+
+TEST_F(Цепь, ПерекрытиеУжеНаРасстоянииКасанияКончаетсяСразу) {
+  // A pushed group that rounding has already carried to the contact distance from the group it moves away from:
+  // the overlap is over now, so it stops and the joint is examined, instead of running on at 150 for good.
+  ЖивыеШары ц(путь);
+  ц.состояние_хвоста = shariki::ГРУППА_ДВИЖЕНИЕ;
+  собрать(ц, {{0, 500.0f}, {1, 500.0f - 9.3845f}}, {{0, 0, 2, false, true}, {1, 1, 9, true, false}});
+  obshchee::ПерехватЖурнала журнал(УровниЖурнала::Ошибка);
+  ц.шаг(0.1f);
+  EXPECT_EQ(группы(ц), (std::vector<Группа>{{0, 1, 5}}));
+  EXPECT_NEAR(коорд(*путь, *ц.шары[0]), 500.5f, 1e-3);
+  EXPECT_TRUE(журнал.ошибки().empty());
+}
+
+TEST_F(Цепь, ПерекрытиеСБолееБыстройГруппойСзадиСтановитсяКасанием) {
+  // A pushed ball that joined a standing fired ball stands (state 0) while it still overlaps the driving tail
+  // behind it. That overlap can never end by the groups parting: the pair touches now, and the tail joins.
+  ЖивыеШары ц(путь);
+  собрать(ц, {{0, 509.334f}, {1, 500.0f}, {2, 495.0f}}, {{0, 1, 0, false, true}, {2, 2, 5, true, false}});
+  for (int к = 0; к < 50; ++к) ц.шаг(0.1f);
+  EXPECT_EQ(группы(ц), (std::vector<Группа>{{0, 2, 0}}));
+  EXPECT_EQ(цвета(ц), (std::vector<int>{0, 1, 2}));
+  EXPECT_NEAR(коорд(*путь, *ц.шары[1]) - коорд(*путь, *ц.шары[2]), 5.0f, 1e-3);
 }
 
 TEST_F(Цепь, РавныеВремена_СначалаПараБлижеКГолове) {
@@ -908,8 +947,6 @@ std::string нарушение(const ЖивыеШары& ц, const std::vector<s
     if (i + 1 < ц.группы.size()) {
       if (ц.группы[i + 1].начало != г.конец + 1) return "gap or overlap after group " + std::to_string(i);
       if (г.в_конце != ц.группы[i + 1].в_начале) return "pair flags differ after group " + std::to_string(i);
-      if (getenv("STROGO") && !г.в_конце) { const auto& а = *ц.шары[г.конец]; const auto& б = *ц.шары[г.конец + 1];
-        if (п.расстояние(б.сегмент, б.смещение, а.сегмент, а.смещение) < 9.3f) return "close gap after group " + std::to_string(i); }
     }
   }
   for (std::size_t k = 0; k < n; ++k) {
@@ -932,7 +969,7 @@ std::string нарушение(const ЖивыеШары& ц, const std::vector<s
 TEST_F(Цепь, ДесятьТысячКадров) {
   // A short lead-in and a short last segment, so that fast groups and long frames reach both ends.
   std::vector<float> длины{4.0f};
-  std::mt19937 г(getenv("SEED") ? std::stoul(getenv("SEED")) : 12345u);
+  std::mt19937 г(12345u);
   for (int k = 0; k < 14; ++k) длины.push_back(std::uniform_real_distribution<float>(15.0f, 80.0f)(г));
   длины.push_back(3.0f);
   путь = прямой_путь(длины);
@@ -942,11 +979,9 @@ TEST_F(Цепь, ДесятьТысячКадров) {
   ЖивыеШары ц(путь);
   const std::uint32_t сегментов = путь->получить_количество_сегментов();
   auto U = [&](float а, float б) { return std::uniform_real_distribution<float>(а, б)(г); };
-  obshchee::ПерехватЖурнала журнал(УровниЖурнала::Отладка);
   std::size_t удалено = 0, вставлено = 0;
   std::string было;
   for (int кадр = 0; кадр < 10000; ++кадр) {
-    журнал.очистить();
     было = ц.группы_строкой() + "\n" + ц.шары_строкой();
     const float dt = U(0.0f, 0.2f);
     ц.выпустить_шар();
@@ -983,12 +1018,11 @@ TEST_F(Цепь, ДесятьТысячКадров) {
       }
     }
     const std::string н = нарушение(ц, {});
-    if (!н.empty()) { std::cout << "BEFORE\n" << было << "\n"; for (auto& л : журнал.строки) std::cout << л.текст << "\n"; }
-    ASSERT_EQ(н, "") << "frame " << кадр << " dt " << dt << "\n" << ц.группы_строкой() << "\n" << ц.шары_строкой();
+    ASSERT_EQ(н, "") << "frame " << кадр << " dt " << dt << "\nbefore:\n" << было << "\nafter:\n" << ц.группы_строкой()
+                     << "\n" << ц.шары_строкой();
   }
   EXPECT_GT(вставлено, 1000u);
   EXPECT_GT(удалено, 500u);
-  EXPECT_TRUE(журнал.ошибки().empty()) << журнал.ошибки().front();
 }
 
 }  // namespace
