@@ -2,8 +2,10 @@
 #include "ozo/nastroyki_ozo.h"
 
 #include <cinttypes>
+#include <exception>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "my_utils/journal.h"
 #include "my_utils/tekst.h"
@@ -44,6 +46,28 @@ std::string список_в_строку(const std::vector<std::string>& спи�
     текст += '"';
   }
   return текст + "]";
+}
+
+// The registered releases, in order of registration.
+thread_local std::vector<std::pair<std::uint64_t, ФункцияОсвобождения>> освобождения;
+thread_local std::uint64_t последний_номер_освобождения = 0;
+
+void выполнить_освобождения() {
+  // One at a time from the back: a release may register another, which then runs next.
+  while (!освобождения.empty()) {
+    ФункцияОсвобождения освободить = std::move(освобождения.back().second);
+    освобождения.pop_back();
+    try {
+      if (освободить) освободить();
+    } catch (const std::exception& ошибка) {
+      my_utils::journal::журналировать("ozo", УровниЖурнала::Ошибка, [&] {
+        return my_utils::сформатировать("Освобождение при остановке движка не удалось: %s", ошибка.what());
+      });
+    } catch (...) {
+      my_utils::journal::журналировать("ozo", УровниЖурнала::Ошибка,
+                                       [] { return std::string("Освобождение при остановке движка не удалось"); });
+    }
+  }
 }
 
 // Ends the engine when the thread that started it ends without остановить_движок. Made after the manager and the
@@ -110,9 +134,33 @@ bool запустить_движок(const std::vector<std::string>& ресур�
 }
 
 void остановить_движок() {
+  выполнить_освобождения();
   менеджер.reset();
   okno::закрыть_окно();
   движок_запущен = false;
 }
 
+std::uint64_t зарегистрировать_освобождение(ФункцияОсвобождения освободить) {
+  if (!менеджер) {
+    my_utils::journal::журналировать("ozo", УровниЖурнала::Ошибка,
+                                     [] { return std::string("Освобождение не зарегистрировано: движок не запущен"); });
+    return 0;
+  }
+  освобождения.emplace_back(++последний_номер_освобождения, std::move(освободить));
+  return последний_номер_освобождения;
+}
+
+bool отменить_освобождение(std::uint64_t номер) {
+  return std::erase_if(освобождения, [номер](const auto& о) { return о.first == номер; }) > 0;
+}
+
 }  // namespace ozo::nastroyki_ozo
+
+namespace ozo {
+
+OZOМенеджер& движок() {
+  if (!nastroyki_ozo::менеджер) throw std::logic_error("Движок не запущен: менеджера нет");
+  return *nastroyki_ozo::менеджер;
+}
+
+}  // namespace ozo

@@ -1,6 +1,8 @@
 #pragma once
 // Engine settings ("настройки_ozo.cfg") and engine start-up: settings, log report, SDL, window and GL context, then
 // the engine manager. Main thread only: the module state is per thread.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +39,34 @@ void проверить_размеры_окна(my_utils::СтруктураНа
 // std::out_of_range) and leaves nothing of SDL open.
 bool запустить_движок(const std::vector<std::string>& ресурсы, const std::string& файл_настроек = "");
 
-// The orderly end: the manager (owner of GL names and fonts) while the context exists, then the context, the
-// window, the font library and SDL. Safe to call twice; also runs by itself when the thread ends.
+// The orderly end: first the releases registered with зарегистрировать_освобождение (last registered first),
+// then the manager (owner of GL names and fonts) while the context exists, then the context, the window, the font
+// library and SDL. Safe to call twice; also runs by itself when the thread ends (then the releases run during
+// thread-exit destruction: a release that touches thread_local state of its own must not rely on it still being
+// there, so the game calls остановить_движок itself when its loop returns).
 void остановить_движок();
 
+// How the game hands its release to the engine's end. Whatever holds engine resources (textures, fonts, panels,
+// objects, handlers, places) in module state that outlives a frame registers a function that lets them go;
+// остановить_движок runs every registered function before the manager goes, in reverse order of registration,
+// and forgets them. A function may register another (it runs next) or throw (logged, the rest still run).
+// Registering needs a started engine: without one nothing is registered, an error is logged and 0 is returned.
+// Otherwise the result is a non-zero number for отменить_освобождение.
+//
+// Anything still holding a texture or a font after the end is reported in the log when it lets go ("... после
+// остановки движка"), because by then its GL name or font can no longer be freed.
+using ФункцияОсвобождения = std::function<void()>;
+std::uint64_t зарегистрировать_освобождение(ФункцияОсвобождения освободить);
+// Forgets a registered function without running it (for an owner that goes before the engine). False for an
+// unknown number or one that already ran.
+bool отменить_освобождение(std::uint64_t номер);
+
 }  // namespace ozo::nastroyki_ozo
+
+namespace ozo {
+
+// The engine's one manager: short for *nastroyki_ozo::менеджер. Throws std::logic_error when the engine is not
+// started (before запустить_движок, after остановить_движок), rather than handing out a null reference.
+OZOМенеджер& движок();
+
+}  // namespace ozo

@@ -18,7 +18,7 @@
 
 namespace ozo {
 
-class Визуализатор_gl;
+class Визуализатор;
 class Камера;
 class Место;
 class Меш;
@@ -37,6 +37,7 @@ class ЗагруженныеВПамятьТекстуры;
 class ЗагруженныеTTFШрифты;
 class ЗагруженныеИнфопанели;
 class ЗагруженныеОбъекты;
+struct ИсточникиИнфопанели;
 
 class OZOМенеджер {
  public:
@@ -57,10 +58,12 @@ class OZOМенеджер {
   // Drains the event queue through the installed handler, installing a СтандартныйОбработчикСобытий first when
   // there is none. True: the frame loop must stop.
   virtual bool обработать_события();
-  // Replaces the handler (null is allowed: the next frame installs the standard one). A handler that captures the
-  // mouse hides the cursor, grabs the window and turns on relative mouse mode; any other shows the cursor, lets
-  // the mouse go and warps it to the window's centre.
+  // Replaces the handler (null is allowed: the next frame installs the standard one) and sets the mouse capture
+  // the handler asks for (захватывает_мышь), as захватить_мышь does.
   virtual void установить_обработчик_событий(std::shared_ptr<ОбработчикСобытий> обработчик);
+  // захватить: hides the cursor, grabs the window and turns on relative mouse mode. Otherwise shows the cursor,
+  // turns relative mode off, lets the window go and warps the mouse to the window's centre (центр_окна).
+  virtual void захватить_мышь(bool захватить);
   virtual void установить_обработчик_кадра(ФункцияКадра функция);
   // Measures the time since the previous tick (whole microseconds) and hands it to the frame function in seconds.
   // The time is taken on every tick, with or without a frame function.
@@ -93,6 +96,9 @@ class OZOМенеджер {
     return видимые_инфопанели;
   }
   const std::shared_ptr<ОбработчикСобытий>& получить_обработчик_событий() const { return обработчик_событий; }
+  // The texture and font getters the panel cache builds its panels with, for a text element made before (or
+  // without) its panel. They answer null once the manager is gone.
+  const ИсточникиИнфопанели& источники_инфопанели() const { return *источники_инфопанели_; }
   bool есть_обработчик_кадра() const { return static_cast<bool>(обработчик_кадра); }
   std::int64_t получить_время_прошлого_кадра() const { return время_прошлого_кадра; }
 
@@ -105,8 +111,9 @@ class OZOМенеджер {
   std::unique_ptr<ЗагруженныеTTFШрифты> шрифты;
   std::unique_ptr<ЗагруженныеИнфопанели> инфопанели;
   std::unique_ptr<ЗагруженныеОбъекты> объекты;
-  // The renderer and its frame loop.
-  std::unique_ptr<Визуализатор_gl> визуализатор;
+  // The renderer and its frame loop (a Визуализатор_gl; ozo/vis.h is enough to run the loop or set the
+  // background colour).
+  std::unique_ptr<Визуализатор> визуализатор;
   // "Начальное место": the root of the 3D scene, drawn in passes 1 and 2.
   std::shared_ptr<Место> начальное_место;
   // "Место фона": the background, drawn first with the rotation-only view.
@@ -126,6 +133,7 @@ class OZOМенеджер {
   ФункцияКадра обработчик_кадра;
   std::vector<std::shared_ptr<Инфопанель>> видимые_инфопанели;
   std::int64_t время_прошлого_кадра = 0;
+  std::unique_ptr<ИсточникиИнфопанели> источники_инфопанели_;
   // Held only by the manager; the getters given to the caches check it before they touch the manager.
   std::shared_ptr<OZOМенеджер*> жив;
 };

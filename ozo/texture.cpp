@@ -8,6 +8,7 @@
 
 #include "my_utils/journal.h"
 #include "my_utils/tekst.h"
+#include "ozo/zavisimost/okno_SDL2.h"
 #include "ozo/zavisimost/texture_SDL2_GL.h"
 
 namespace ozo {
@@ -50,10 +51,21 @@ bool загрузить_в_кэш(ЗагруженныеРесурсы<T>& кэ�
 
 }  // namespace
 
+НомерТекстурыGL::НомерТекстурыGL(std::uint32_t номер) noexcept
+    : номер_(номер), поколение_(zavisimost::okno_SDL2::поколение_контекста()) {}
+
 void НомерТекстурыGL::освободить() noexcept {
   if (номер_ == 0) return;
   const GLuint имя = std::exchange(номер_, 0);
-  if (SDL_GL_GetCurrentContext() != nullptr) glDeleteTextures(1, &имя);
+  const std::uint64_t поколение = std::exchange(поколение_, 0);
+  if (поколение != 0 && поколение == zavisimost::okno_SDL2::поколение_контекста() &&
+      SDL_GL_GetCurrentContext() != nullptr) {
+    glDeleteTextures(1, &имя);
+    return;
+  }
+  журналировать(ТЕГ, УровниЖурнала::Ошибка, [&] {
+    return my_utils::сформатировать("Текстура GL %u отпущена после остановки движка: её держали слишком долго", имя);
+  });
 }
 
 float БазоваяТекстура::отношение_сторон() const {

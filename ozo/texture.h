@@ -19,19 +19,24 @@ inline constexpr int ФОРМАТ_RGBA = 0x1908;  // GL_RGBA
 
 }  // namespace texture
 
-// Owner of one OpenGL texture name: move-only, deletes a non-zero name when it goes. Deleting is skipped when no
-// GL context is current any more (the name died with its context), so a late owner cannot call into a dead GL.
+// Owner of one OpenGL texture name: move-only, deletes a non-zero name when it goes. A name outlives its context
+// when its owner is let go after the engine stopped (or restarted): it is not deleted then (it died with its
+// context, and the same number may name another texture in a newer one), and the log says so, since such an
+// owner kept the engine's resources past the end.
 class НомерТекстурыGL {
  public:
   НомерТекстурыGL() noexcept = default;
-  explicit НомерТекстурыGL(std::uint32_t номер) noexcept : номер_(номер) {}
+  // номер belongs to the context current now.
+  explicit НомерТекстурыGL(std::uint32_t номер) noexcept;
   НомерТекстурыGL(const НомерТекстурыGL&) = delete;
   НомерТекстурыGL& operator=(const НомерТекстурыGL&) = delete;
-  НомерТекстурыGL(НомерТекстурыGL&& другой) noexcept : номер_(std::exchange(другой.номер_, 0)) {}
+  НомерТекстурыGL(НомерТекстурыGL&& другой) noexcept
+      : номер_(std::exchange(другой.номер_, 0)), поколение_(std::exchange(другой.поколение_, 0)) {}
   НомерТекстурыGL& operator=(НомерТекстурыGL&& другой) noexcept {
     if (this != &другой) {
       освободить();
       номер_ = std::exchange(другой.номер_, 0);
+      поколение_ = std::exchange(другой.поколение_, 0);
     }
     return *this;
   }
@@ -43,6 +48,8 @@ class НомерТекстурыGL {
 
  private:
   std::uint32_t номер_ = 0;
+  // zavisimost::okno_SDL2::поколение_контекста() when the name was taken.
+  std::uint64_t поколение_ = 0;
 };
 
 // Size and pixel format of an image; all zero until an image is taken in.
@@ -94,8 +101,7 @@ class ЗагруженныеТекстуры : public ЗагруженныеРе
  public:
   using ЗагруженныеРесурсы<Текстура>::ЗагруженныеРесурсы;
   bool загрузить(const std::string& имя) override;
-  // Drops every stored texture; the GL names go as soon as no one else holds them. The engine calls this before
-  // the GL context is destroyed.
+  // Drops every stored texture; the GL names go as soon as no one else holds them.
   void освободить() { загруженные.clear(); }
 };
 

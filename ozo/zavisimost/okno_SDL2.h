@@ -84,6 +84,10 @@ std::string имя_версии_GL(const char* строка_версии);
 // Sets the window back to the recorded size; nothing when there is no window.
 void восстановить_окно();
 
+// Tells GL contexts apart over restarts: a number of the context now open, unique on this thread, or 0 while there
+// is none. An owner of a GL name keeps it to know whether its name still belongs to the live context.
+std::uint64_t поколение_контекста() noexcept;
+
 // Releases the context and the window, quits the font library and SDL, and zeroes номер_окна. Safe to call when
 // nothing is open; after it no SDL or GL call is made by this module.
 void закрыть_окно();

@@ -44,9 +44,14 @@ std::optional<int> прочитать_размер(std::string_view текст) 
 }  // namespace
 
 // NOTE: after TTF_Quit a font's face belongs to a freed library, and closing it would touch freed memory; such a
-// font is left alone. The engine releases its font cache before TTF_Quit, so this only guards a wrong order.
+// font is left alone (its memory is lost) and the log names the wrong order: someone held it past the engine's end.
 void УдалительШрифта::operator()(TTF_Font* шрифт) const noexcept {
-  if (TTF_WasInit() > 0) TTF_CloseFont(шрифт);
+  if (TTF_WasInit() > 0) {
+    TTF_CloseFont(шрифт);
+    return;
+  }
+  журналировать(ТЕГ, УровниЖурнала::Ошибка,
+                [] { return std::string("Шрифт отпущен после остановки движка: его держали слишком долго"); });
 }
 
 void TTFШрифт::загрузить(const std::string& путь, int размер) {

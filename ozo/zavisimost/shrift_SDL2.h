@@ -42,7 +42,7 @@ class ЗагруженныеTTFШрифты : public ЗагруженныеРе�
  public:
   using ЗагруженныеРесурсы<TTFШрифт>::ЗагруженныеРесурсы;
   bool загрузить(const std::string& имя) override;
-  // Drops every stored font; a font closes as soon as no one else holds it. Called before TTF_Quit.
+  // Drops every stored font; a font closes as soon as no one else holds it.
   void освободить() { загруженные.clear(); }
 };
 

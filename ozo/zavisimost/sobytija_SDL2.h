@@ -4,8 +4,11 @@
 // queue through it once per frame; the first handler function that returns true stops the frame loop.
 //
 // Handlers are made with создать_обработчик, which registers the tables on the finished object (so a subclass's
-// registration is the one that runs). Bindings to the handler's own operations call them virtually: an override in
-// a subclass is what gets called. The bound functions hold a plain `this`, so a handler is neither copied nor moved.
+// registration is the one that runs). A handler made any other way would have empty tables and silently ignore
+// window close and every key, so every constructor takes a КлючОбработчика that only создать_обработчик can make:
+// a subclass inherits the constructor (using Base::Base;) or takes the key first and hands it to its base. Bindings to
+// the handler's own operations call them virtually: an override in a subclass is what gets called. The bound functions
+// hold a plain `this`, so a handler is neither copied nor moved.
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_scancode.h>
 
@@ -20,12 +23,30 @@ namespace ozo {
 class Место;
 class OZOМенеджер;
 
+}  // namespace ozo
+
+namespace ozo::zavisimost::sobytija_SDL2 {
+
+template <class Обработчик, class... Аргументы>
+std::shared_ptr<Обработчик> создать_обработчик(Аргументы&&... аргументы);
+
+}  // namespace ozo::zavisimost::sobytija_SDL2
+
+namespace ozo {
+
+// The pass that only создать_обработчик hands out; it proves a handler is being made the way that registers it.
+class КлючОбработчика {
+  КлючОбработчика() = default;
+  template <class Обработчик, class... Аргументы>
+  friend std::shared_ptr<Обработчик> zavisimost::sobytija_SDL2::создать_обработчик(Аргументы&&... аргументы);
+};
+
 // true = stop the frame loop, false = go on.
 using ФункцияОбработчика = std::function<bool(SDL_Event)>;
 
 class ОбработчикСобытий {
  public:
-  ОбработчикСобытий() = default;
+  explicit ОбработчикСобытий(КлючОбработчика) {}
   virtual ~ОбработчикСобытий() = default;
   ОбработчикСобытий(const ОбработчикСобытий&) = delete;
   ОбработчикСобытий& operator=(const ОбработчикСобытий&) = delete;
@@ -72,6 +93,7 @@ class ОбработчикСобытий {
 // Window close, key release and press, and window events.
 class МинимальныйОбработчикСобытий : public ОбработчикСобытий {
  public:
+  using ОбработчикСобытий::ОбработчикСобытий;
   void зарегистрировать_обработчики() override;
   void зарегистрировать_подобработчики() override;
 
@@ -90,6 +112,7 @@ class МинимальныйОбработчикСобытий : public Обра
 // Adds ending the program when Escape is released (a press does nothing).
 class СтандартныйОбработчикСобытий : public МинимальныйОбработчикСобытий {
  public:
+  using МинимальныйОбработчикСобытий::МинимальныйОбработчикСобытий;
   // The window bindings, then Escape on key release. An override calls this first.
   void зарегистрировать_подобработчики() override;
   virtual bool нажата_Esc(SDL_Event событие);
@@ -99,6 +122,7 @@ class СтандартныйОбработчикСобытий : public Мини
 // зарегистрировать_движение after creation and применить once per frame.
 class ОбработчикСобытийСДвижением : public СтандартныйОбработчикСобытий {
  public:
+  using СтандартныйОбработчикСобытий::СтандартныйОбработчикСобытий;
   bool захватывает_мышь() const override { return true; }
 
   // Mouse motion, then the arrow keys when стрелки, then W/A/S/D when клавиши_wasd.
@@ -145,10 +169,11 @@ class ОбработчикСобытийСДвижением : public Станд
 
 namespace ozo::zavisimost::sobytija_SDL2 {
 
-// Makes a handler and runs its registration step on the finished object.
+// Makes a handler and runs its registration step on the finished object. The handler's constructor gets the key
+// first, then аргументы.
 template <class Обработчик, class... Аргументы>
 std::shared_ptr<Обработчик> создать_обработчик(Аргументы&&... аргументы) {
-  auto обработчик = std::make_shared<Обработчик>(std::forward<Аргументы>(аргументы)...);
+  auto обработчик = std::make_shared<Обработчик>(КлючОбработчика{}, std::forward<Аргументы>(аргументы)...);
   обработчик->зарегистрировать();
   return обработчик;
 }

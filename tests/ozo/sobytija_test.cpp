@@ -1,19 +1,19 @@
 // Event dispatch without a window: SDL's event queue alone (SDL_INIT_EVENTS) carries the pushed events.
-#include "ozo/zavisimost/sobytija_SDL2.h"
-
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "my_utils/journal.h"
 #include "ozo/mesto.h"
 #include "ozo/quaternion.h"
 #include "ozo/vector.h"
+#include "ozo/zavisimost/sobytija_SDL2.h"
 #include "tests/obshchee/pomoshniki.h"
 
 namespace ozo {
@@ -62,6 +62,7 @@ struct ОчередьТест : ::testing::Test {
 
 // Records what reached it; a key code in стоп returns true.
 struct Запись : МинимальныйОбработчикСобытий {
+  using МинимальныйОбработчикСобытий::МинимальныйОбработчикСобытий;
   std::vector<std::string> пришло;
   int регистраций = 0;
 
@@ -95,6 +96,27 @@ TEST_F(ОчередьТест, РегистрацияИдётНаГотовом�
   положить({клавиша(SDL_KEYDOWN, 'q')});
   EXPECT_FALSE(о->обработать_события());
   EXPECT_EQ(о->пришло, std::vector<std::string>{"нажата 113"});
+}
+
+// A handler made past создать_обработчик would have empty tables and ignore quit and every key: it must not compile.
+struct СоСвоимиАргументами : СтандартныйОбработчикСобытий {
+  СоСвоимиАргументами(КлючОбработчика ключ, std::string имя_)
+      : СтандартныйОбработчикСобытий(ключ), имя(std::move(имя_)) {}
+  std::string имя;
+};
+static_assert(!std::is_default_constructible_v<КлючОбработчика>);
+static_assert(!std::is_default_constructible_v<ОбработчикСобытий>);
+static_assert(!std::is_default_constructible_v<СтандартныйОбработчикСобытий>);
+static_assert(!std::is_default_constructible_v<Запись>);
+static_assert(!std::is_constructible_v<СоСвоимиАргументами, std::string>);
+
+TEST_F(ОчередьТест, ОбработчикСоСвоимиАргументамиРегистрируетсяИСлышитВыход) {
+  const auto о = создать_обработчик<СоСвоимиАргументами>("игра");
+  EXPECT_EQ(о->имя, "игра");
+  положить({клавиша(SDL_KEYUP, SDLK_ESCAPE)});
+  EXPECT_TRUE(о->обработать_события());
+  положить({просто(SDL_QUIT)});
+  EXPECT_TRUE(о->обработать_события());
 }
 
 TEST_F(ОчередьТест, ВыходОстанавливаетРазборИВыбрасываетОстатокОчереди) {
@@ -193,6 +215,7 @@ TEST_F(ОчередьТест, МинимизацияЗаписываетсяА�
 
 // The free-flight handler with the keyboard and the mouse stood in for.
 struct Полёт : ОбработчикСобытийСДвижением {
+  using ОбработчикСобытийСДвижением::ОбработчикСобытийСДвижением;
   std::set<SDL_Scancode> зажаты;
   int мышь_x = 0;
   int мышь_y = 0;

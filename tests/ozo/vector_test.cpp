@@ -1,3 +1,5 @@
+#include "ozo/vector.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,19 +8,12 @@
 #include <vector>
 
 #include "ozo/quaternion.h"
-#include "ozo/vector.h"
+#include "tests/obshchee/blizko.h"
 
 namespace {
 
 using ozo::Вектор3;
 using ozo::Кватернион;
-
-void ожидать_близко(const Кватернион& есть, const Кватернион& надо, float допуск = 1e-6f) {
-  EXPECT_NEAR(есть.w, надо.w, допуск) << есть;
-  EXPECT_NEAR(есть.x, надо.x, допуск) << есть;
-  EXPECT_NEAR(есть.y, надо.y, допуск) << есть;
-  EXPECT_NEAR(есть.z, надо.z, допуск) << есть;
-}
 
 TEST(Вектор3, ПоУмолчаниюВсеNaNИНеРавенСамомуСебе) {
   const Вектор3 v;
@@ -107,7 +102,7 @@ TEST(Вектор3, ПоворотК) {
   for (const auto& с : случаи) {
     SCOPED_TRACE(с.название);
     const Кватернион q = с.a.поворот_к(с.b, с.запасная);
-    ожидать_близко(q, с.ожидается);
+    EXPECT_TRUE(obshchee::близко(q, с.ожидается, 1e-6));
   }
 }
 

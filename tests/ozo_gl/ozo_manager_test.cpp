@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "ozo/texture.h"
 #include "ozo/zavisimost/shrift_SDL2.h"
 #include "ozo/zavisimost/sobytija_SDL2.h"
+#include "ozo/zavisimost/texture_SDL2_GL.h"
 #include "ozo/zavisimost/vis_gl.h"
 #include "scena_pomoshniki.h"
 #include "tools/zapis/zapis_mesha.h"
@@ -117,6 +120,29 @@ TEST_F(МенеджерТест, ОбработчикСЗахватомМыши�
   EXPECT_TRUE(м().нет_обработчика_событий());
   EXPECT_FALSE(м().обработать_события());
   EXPECT_NE(dynamic_cast<СтандартныйОбработчикСобытий*>(м().получить_обработчик_событий().get()), nullptr);
+}
+
+TEST_F(МенеджерТест, ЗахватМышиОднойОперациейБезСменыОбработчика) {
+  м().установить_обработчик_событий(создать_обработчик<СтандартныйОбработчикСобытий>());
+  const auto обработчик = м().получить_обработчик_событий();
+  м().захватить_мышь(true);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  EXPECT_NE(SDL_GetWindowFlags(окно()) & SDL_WINDOW_MOUSE_GRABBED, 0u);
+  м().захватить_мышь(false);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  EXPECT_EQ(SDL_GetWindowFlags(окно()) & SDL_WINDOW_MOUSE_GRABBED, 0u);
+  EXPECT_FALSE(SDL_GetRelativeMouseMode());
+  EXPECT_EQ(м().получить_обработчик_событий(), обработчик);
+}
+
+TEST_F(МенеджерТест, ДвижокЭтоМенеджерАБезНегоИсключение) {
+  EXPECT_EQ(&движок(), nastroyki_ozo::менеджер.get());
+  // The renderer is reached through its base type, for the loop and the background colour.
+  Визуализатор& визуализатор = *движок().визуализатор;
+  визуализатор.установить_цвет_фона({0.0f, 0.5f, 0.0f, 1.0f});
+  EXPECT_EQ(визуализатор.получить_цвет_фона(), (Визуализатор::Цвет{0.0f, 0.5f, 0.0f, 1.0f}));
+  nastroyki_ozo::остановить_движок();
+  EXPECT_THROW(движок(), std::logic_error);
 }
 
 // The manager with a clock the test moves by hand. Its first tick only syncs with the hand clock.
@@ -305,11 +331,137 @@ TEST_F(МенеджерСРесурсамиТест, ЗапускКадрыОс�
   EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
   EXPECT_EQ(TTF_WasInit(), 0);
   EXPECT_EQ(SDL_WasInit(0), 0u);
-  // The game's own holds go last, with no context and no font library: nothing of theirs may call into either.
-  // (A font itself held past the end could not be closed any more; fonts are fetched when a text is set.)
+  // The game's own holds go last, with no context and no font library: nothing of theirs may call into either,
+  // and each lost texture name is reported.
+  журнал.очистить();
   надпись.reset();
   стена.reset();
   меню.reset();
+  EXPECT_EQ(журнал.начинающихся("текстура", "Текстура GL "), 2u);  // the text's and the brick's
+}
+
+TEST_F(МенеджерСРесурсамиТест, ИсточникиПанелейУМенеджераДляТекстаБезПанели) {
+  const ИсточникиИнфопанели& источники = м().источники_инфопанели();
+  EXPECT_EQ(источники.получить_текстуру("кирпич"), м().получить_текстуру("кирпич"));
+  EXPECT_EQ(источники.получить_шрифт(ШРИФТ), м().получить_шрифт(ШРИФТ));
+  // A score text made before its panel exists.
+  auto надпись = std::make_shared<ТекстовыйЭлементИнфопанели>("очки", false, 0.0f, 0.0f, 0.5f, 0.5f);
+  надпись->установить_текст(источники, "Очки: 0", ШРИФТ, {1.0f, 1.0f, 1.0f});
+  ASSERT_NE(надпись->текстура(), nullptr);
+  EXPECT_NE(надпись->текстура()->получить_номер(), 0u);
+
+  const ИсточникиИнфопанели копия = источники;
+  nastroyki_ozo::менеджер.reset();
+  EXPECT_EQ(копия.получить_текстуру("кирпич"), nullptr);
+  EXPECT_EQ(копия.получить_шрифт(ШРИФТ), nullptr);
+}
+
+// What the game registers runs before the manager goes, newest first, with the engine still whole.
+TEST_F(МенеджерСРесурсамиТест, ОсвобожденияИдутДоМенеджераВОбратномПорядке) {
+  std::vector<std::string> было;
+  bool был_движок = true;
+  const auto отметить = [&](std::string имя) {
+    return [&, имя] {
+      было.push_back(имя);
+      был_движок = был_движок && nastroyki_ozo::менеджер != nullptr && SDL_GL_GetCurrentContext() != nullptr &&
+                   TTF_WasInit() > 0;
+    };
+  };
+  EXPECT_NE(nastroyki_ozo::зарегистрировать_освобождение(отметить("первое")), 0u);
+  const auto второе = nastroyki_ozo::зарегистрировать_освобождение(отметить("второе"));
+  nastroyki_ozo::зарегистрировать_освобождение([&] { throw std::runtime_error("сломалось"); });
+  nastroyki_ozo::зарегистрировать_освобождение([&] {
+    было.push_back("третье");
+    // Registered during the end: runs next.
+    nastroyki_ozo::зарегистрировать_освобождение(отметить("из третьего"));
+  });
+  nastroyki_ozo::зарегистрировать_освобождение(отметить("отменённое"));
+  const auto отменённое = nastroyki_ozo::зарегистрировать_освобождение(отметить("отменённое"));
+  EXPECT_TRUE(nastroyki_ozo::отменить_освобождение(отменённое));
+  EXPECT_FALSE(nastroyki_ozo::отменить_освобождение(отменённое));
+  EXPECT_NE(отменённое, второе);
+
+  nastroyki_ozo::остановить_движок();
+  EXPECT_EQ(было, (std::vector<std::string>{"отменённое", "третье", "из третьего", "второе", "первое"}));
+  EXPECT_TRUE(был_движок);
+  EXPECT_TRUE(журнал.есть("ozo", "Освобождение при остановке движка не удалось: сломалось"));
+  // They ran once and are forgotten.
+  EXPECT_FALSE(nastroyki_ozo::отменить_освобождение(второе));
+  было.clear();
+  nastroyki_ozo::остановить_движок();
+  EXPECT_TRUE(было.empty());
+  // Without an engine there is no end to run them at.
+  EXPECT_EQ(nastroyki_ozo::зарегистрировать_освобождение(отметить("без движка")), 0u);
+  EXPECT_TRUE(журнал.есть("ozo", "Освобождение не зарегистрировано: движок не запущен"));
+}
+
+TEST_F(МенеджерСРесурсамиТест, ОтпущенноеВОсвобожденииУдаляетсяВКонтексте) {
+  // The game's own text texture, held by nothing but its module state.
+  auto очки = std::make_shared<Текстура_SDL2_GL>();
+  очки->создать_из_текста(*м().получить_шрифт(ШРИФТ), "Очки: 10", {1.0f, 1.0f, 1.0f});
+  const GLuint номер = очки->получить_номер();
+  ASSERT_NE(номер, 0u);
+  bool удалено = false;
+  nastroyki_ozo::зарегистрировать_освобождение([&] { удалено = !glIsTexture(номер); });
+  nastroyki_ozo::зарегистрировать_освобождение([&] { очки.reset(); });
+  журнал.очистить();
+  nastroyki_ozo::остановить_движок();
+  EXPECT_TRUE(удалено);
+  EXPECT_TRUE(журнал.ошибки().empty()) << ::testing::PrintToString(журнал.ошибки());
+}
+
+// Whatever still holds a texture or a font after the end is named in the log when it lets go: its GL name or
+// font can no longer be freed.
+TEST_F(МенеджерСРесурсамиТест, ДержавшееПослеОстановкиПопадаетВЖурнал) {
+  struct Случай {
+    const char* что;
+    std::function<std::shared_ptr<void>()> взять;
+    const char* тег;
+    std::string строка;
+  };
+  const std::string строка_текстуры_начало = "Текстура GL ";
+  const std::vector<Случай> случаи = {
+      {"текстура", [] { return std::shared_ptr<void>(м().получить_текстуру("кирпич")); }, "текстура", ""},
+      {"шрифт", [] { return std::shared_ptr<void>(м().получить_шрифт(ШРИФТ)); }, "шрифт_SDL",
+       "Шрифт отпущен после остановки движка: его держали слишком долго"},
+      {"панель", [] { return std::shared_ptr<void>(м().получить_инфопанель("меню")); }, "текстура", ""},
+      {"объект", [] { return std::shared_ptr<void>(м().получить_объект("стена")); }, "текстура", ""},
+  };
+  for (const Случай& с : случаи) {
+    SCOPED_TRACE(с.что);
+    if (nastroyki_ozo::менеджер == nullptr) {
+      ASSERT_NO_THROW(запустить(НАСТРОЙКИ, {(папка.путь() / "ресурсы").string()}));
+    }
+    std::shared_ptr<void> держатель = с.взять();
+    ASSERT_NE(держатель, nullptr);
+    nastroyki_ozo::остановить_движок();
+    журнал.очистить();
+    держатель.reset();
+    const auto ошибки = журнал.ошибки();
+    ASSERT_EQ(ошибки.size(), 1u) << ::testing::PrintToString(ошибки);
+    if (с.строка.empty()) {
+      EXPECT_TRUE(ошибки[0].starts_with(std::string(с.тег) + ": " + строка_текстуры_начало)) << ошибки[0];
+      EXPECT_TRUE(ошибки[0].ends_with("отпущена после остановки движка: её держали слишком долго")) << ошибки[0];
+    } else {
+      EXPECT_EQ(ошибки[0], std::string(с.тег) + ": " + с.строка);
+    }
+  }
+}
+
+// A texture kept across a restart must not delete the number it had: in the new context it may name another
+// texture.
+TEST_F(МенеджерСРесурсамиТест, ТекстураИзПрошлогоЗапускаНеУдаляетЧужуюВНовом) {
+  auto старая = м().получить_текстуру("кирпич");
+  ASSERT_NE(старая, nullptr);
+  const GLuint номер = старая->получить_номер();
+  ASSERT_NO_THROW(запустить(НАСТРОЙКИ, {(папка.путь() / "ресурсы").string()}));
+  const auto новая = м().получить_текстуру("кирпич");
+  ASSERT_NE(новая, nullptr);
+  ASSERT_EQ(новая->получить_номер(), номер) << "a fresh context hands out the same first numbers";
+  журнал.очистить();
+  старая.reset();
+  EXPECT_TRUE(glIsTexture(номер));
+  EXPECT_EQ(журнал.ошибки().size(), 1u);
 }
 
 }  // namespace

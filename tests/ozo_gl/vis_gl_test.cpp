@@ -41,7 +41,7 @@ constexpr int В = 120;
 class ВизуализаторТест : public ОкноGLТест {
  protected:
   OZOМенеджер& м() { return *nastroyki_ozo::менеджер; }
-  Визуализатор_gl& в() { return *м().визуализатор; }
+  Визуализатор& в() { return *м().визуализатор; }
 
   // One frame as the loop draws it, without the swap, so the back buffer can be read.
   void кадр() {
