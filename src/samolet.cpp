@@ -59,6 +59,18 @@ std::shared_ptr<Место> место_в_корне(std::string имя, const �
   return место;
 }
 
+// Pooled bombs hold models, whose meshes must go while the GL context exists: the pool is emptied when the engine
+// stops. Registered again after each stop, since the engine forgets what it ran.
+thread_local bool пул_зарегистрирован = false;
+
+void зарегистрировать_пул() {
+  if (пул_зарегистрирован || !ozo::nastroyki_ozo::менеджер) return;
+  пул_зарегистрирован = ozo::nastroyki_ozo::зарегистрировать_освобождение([] {
+                          очистить_пул();
+                          пул_зарегистрирован = false;
+                        }) != 0;
+}
+
 void вернуть_в_корень(const std::shared_ptr<Место>& место) {
   auto& менеджер = ozo::nastroyki_ozo::менеджер;
   if (менеджер && менеджер->начальное_место && !место->получить_родителя())
@@ -95,6 +107,7 @@ std::string блок_записей(const std::string& текст) {
       направление(направление_),
       высота_сброса(позиция.y) {
   auto модель = объект("авиабомба");
+  зарегистрировать_пул();
   место = место_в_корне("место_авиабомбы_" + номер, позиция, поворот, {4.0f, 4.0f, 4.0f});
   if (модель) {
     место->прикрепить_объект(модель);
