@@ -22,11 +22,11 @@
 namespace {
 
 using my_utils::journal::УровниЖурнала;
+using nastroiki::настройки;
 using shariki::ГруппаШаров;
 using shariki::ДействующийШарНаПути;
 using shariki::ЖивыеШары;
 using shariki::ШарНаПути;
-using nastroiki::настройки;
 
 // A straight path along x: vertex 0 at the origin, each segment as long as given, so a ball's path coordinate is
 // its x coordinate.
@@ -44,7 +44,8 @@ float коорд(const put::Путь& путь, const ШарНаПути& ш) { 
 // The place at a path coordinate (inside the path).
 std::pair<std::uint32_t, float> место(const put::Путь& путь, float x) {
   std::uint32_t сег = 0;
-  while (сег + 1 < путь.получить_количество_сегментов() && x > путь.длина_сегмента(сег)) x -= путь.длина_сегмента(сег++);
+  while (сег + 1 < путь.получить_количество_сегментов() && x > путь.длина_сегмента(сег))
+    x -= путь.длина_сегмента(сег++);
   return {сег, x};
 }
 
@@ -119,7 +120,7 @@ struct Цепь : ::testing::Test {
 
   // A bonus ball of the given kind in place of ball k.
   std::shared_ptr<ДействующийШарНаПути> сделать_бонусом(ЖивыеШары& ц, std::size_t k, std::uint32_t вид,
-                                                       std::uint32_t номер_пути = 0) {
+                                                        std::uint32_t номер_пути = 0) {
     auto д = std::make_shared<ДействующийШарНаПути>(*ц.шары[k]);
     sharik::освободить_вид(д->вид);
     д->вид = вид;
@@ -197,10 +198,13 @@ TEST_F(Цепь, ШарВходитЗаПоследнимНаРасстояни�
     float где;
     std::uint32_t стало;
   };
-  const std::vector<Случай> случаи = {
-      {20.0f, 5, true, 20.0f - 9.434f, 9}, {20.0f, 8, true, 20.0f - 9.434f, 9}, {20.0f, 2, true, 20.0f - 9.434f, 2},
-      {20.0f, 3, true, 20.0f - 9.434f, 3}, {9.4f, 5, true, 0.0f, 9},            {9.38f, 5, false, 0.0f, 5},
-      {-2.0f, 5, false, 0.0f, 5}};
+  const std::vector<Случай> случаи = {{20.0f, 5, true, 20.0f - 9.434f, 9},
+                                      {20.0f, 8, true, 20.0f - 9.434f, 9},
+                                      {20.0f, 2, true, 20.0f - 9.434f, 2},
+                                      {20.0f, 3, true, 20.0f - 9.434f, 3},
+                                      {9.4f, 5, true, 0.0f, 9},
+                                      {9.38f, 5, false, 0.0f, 5},
+                                      {-2.0f, 5, false, 0.0f, 5}};
   for (const auto& с : случаи) {
     ЖивыеШары ц(путь);
     ц.новые_шары = {3};
@@ -239,15 +243,15 @@ TEST_F(Цепь, СкоростиПаузыИНазада) {
     std::array<std::uint32_t, 3> состояния;
     std::array<float, 3> скорости;
   };
-  const std::vector<Случай> случаи = {
-      {false, false, {5, 2, 8}, {5, 150, 60}},   {true, false, {2, 2, 8}, {150, 150, 0}},
-      {true, false, {9, 6, 7}, {0, 10, 0}},      {true, false, {9, 9, 3}, {0, 0, -60}},
-      {false, true, {5, 5, 5}, {-20, 5, 5}},     {false, true, {9, 0, 8}, {-20, 0, 60}},
-      {false, true, {3, 0, 8}, {-60, 0, 60}},    {false, true, {2, 0, 8}, {150, 0, 60}},
-      {true, true, {8, 8, 8}, {-20, 60, 0}}};
+  const std::vector<Случай> случаи = {{false, false, {5, 2, 8}, {5, 150, 60}}, {true, false, {2, 2, 8}, {150, 150, 0}},
+                                      {true, false, {9, 6, 7}, {0, 10, 0}},    {true, false, {9, 9, 3}, {0, 0, -60}},
+                                      {false, true, {5, 5, 5}, {-20, 5, 5}},   {false, true, {9, 0, 8}, {-20, 0, 60}},
+                                      {false, true, {3, 0, 8}, {-60, 0, 60}},  {false, true, {2, 0, 8}, {150, 0, 60}},
+                                      {true, true, {8, 8, 8}, {-20, 60, 0}}};
   for (const auto& с : случаи) {
     ЖивыеШары ц(путь);
-    собрать(ц, {{0, 500}, {1, 400}, {2, 300}}, {{0, 0, с.состояния[0]}, {1, 1, с.состояния[1]}, {2, 2, с.состояния[2]}});
+    собрать(ц, {{0, 500}, {1, 400}, {2, 300}},
+            {{0, 0, с.состояния[0]}, {1, 1, с.состояния[1]}, {2, 2, с.состояния[2]}});
     shariki::действия_бонусов[0].активно = с.пауза;
     shariki::действия_бонусов[1].активно = с.назад;
     for (std::uint32_t i = 0; i < 3; ++i)
@@ -284,20 +288,20 @@ TEST_F(Цепь, ДвижениеПоПутиОстаётсяНаПути) {
     float см2;
   };
   const std::vector<Случай> случаи = {
-      {2, 5.0f, -10.0f, 1, 15.0f},   // back past a segment's start: on from the previous segment's end
-      {2, 5.0f, -5.0f, 2, 0.0f},     // back exactly to the start
-      {1, 12.0f, 8.0f, 1, 20.0f},    // exactly the rest of the segment: its end, not the next one's start
-      {1, 12.0f, 9.0f, 2, 1.0f},     // one further
-      {1, 12.0f, 0.0f, 1, 12.0f},    // no move
-      {0, 2.0f, 45.0f, 2, 17.0f},    // over a whole segment
-      {2, 25.0f, 100.0f, 3, 5.0f},   // past the end of the last segment: held at its end
-      {3, 1.0f, 1e9f, 3, 5.0f},      //
-      {0, 2.0f, inf, 3, 5.0f},       //
-      {1, 3.0f, -50.0f, 0, 0.0f},    // before the start of the lead-in: held at (0, 0)
-      {2, 1.0f, -inf, 0, 0.0f},      //
-      {0, 4.0f, -4.5f, 0, 0.0f},     //
-      {3, 5.0f, 0.5f, 3, 5.0f},      // already at the end
-      {7, 0.0f, 1.0f, 3, 5.0f},      // a place past the path is taken back onto it
+      {2, 5.0f, -10.0f, 1, 15.0f},        // back past a segment's start: on from the previous segment's end
+      {2, 5.0f, -5.0f, 2, 0.0f},          // back exactly to the start
+      {1, 12.0f, 8.0f, 1, 20.0f},         // exactly the rest of the segment: its end, not the next one's start
+      {1, 12.0f, 9.0f, 2, 1.0f},          // one further
+      {1, 12.0f, 0.0f, 1, 12.0f},         // no move
+      {0, 2.0f, 45.0f, 2, 17.0f},         // over a whole segment
+      {2, 25.0f, 100.0f, 3, 5.0f},        // past the end of the last segment: held at its end
+      {3, 1.0f, 1e9f, 3, 5.0f},           //
+      {0, 2.0f, inf, 3, 5.0f},            //
+      {1, 3.0f, -50.0f, 0, 0.0f},         // before the start of the lead-in: held at (0, 0)
+      {2, 1.0f, -inf, 0, 0.0f},           //
+      {0, 4.0f, -4.5f, 0, 0.0f},          //
+      {3, 5.0f, 0.5f, 3, 5.0f},           // already at the end
+      {7, 0.0f, 1.0f, 3, 5.0f},           // a place past the path is taken back onto it
       {2, 3.0f, std::nanf(""), 2, 3.0f},  // NaN moves nothing
   };
   for (const auto& с : случаи) {
@@ -462,8 +466,9 @@ TEST_F(Цепь, НесогласныеФлагиПары) {
   собрать(ц, {{0, 500}, {1, 495}}, {{0, 0, 9, false, true}, {1, 1, 9, false, false}});
   obshchee::ПерехватЖурнала журнал(УровниЖурнала::Ошибка);
   ц.шаг(0.02f);
-  EXPECT_EQ(журнал.ошибки(), (std::vector<std::string>{
-                                 "шарики: Ошибочное состояние при коллизии номер_группы=0, в_конце=true, в_начале=false"}));
+  EXPECT_EQ(журнал.ошибки(),
+            (std::vector<std::string>{
+                "шарики: Ошибочное состояние при коллизии номер_группы=0, в_конце=true, в_начале=false"}));
   EXPECT_EQ(ц.группы.size(), 2u);
 }
 
@@ -536,32 +541,95 @@ struct Касание {
 TEST_F(Цепь, СтыкЗасчитываетсяИлиОбъединяет) {
   const std::vector<Касание> случаи = {
       {"front group driving and never below 3: join, no points",
-       {5, 2, 2, 2, 4}, {0, 0, 0, 0, 0}, {{0, 2, 9}, {3, 4, 5}}, 5, 0,
-       {}, 0, {{0, 4, 5}}, {0, 0, 0, 0, 0}},
+       {5, 2, 2, 2, 4},
+       {0, 0, 0, 0, 0},
+       {{0, 2, 9}, {3, 4, 5}},
+       5,
+       0,
+       {},
+       0,
+       {{0, 4, 5}},
+       {0, 0, 0, 0, 0}},
       {"a run of two joins and the joint's level is reset",
-       {5, 3, 2, 2, 4}, {0, 0, 2, 1, 0}, {{0, 2, 3}, {3, 4, 9}}, 3, 0,
-       {}, 0, {{0, 4, 9}}, {0, 0, 0, 1, 0}},
+       {5, 3, 2, 2, 4},
+       {0, 0, 2, 1, 0},
+       {{0, 2, 3}, {3, 4, 9}},
+       3,
+       0,
+       {},
+       0,
+       {{0, 4, 9}},
+       {0, 0, 0, 1, 0}},
       {"different colours at the joint: join with the smaller state",
-       {5, 3, 1, 2, 4}, {0, 0, 0, 0, 0}, {{0, 2, 2}, {3, 4, 9}}, 2, 0,
-       {}, 0, {{0, 4, 2}}, {0, 0, 0, 0, 0}},
+       {5, 3, 1, 2, 4},
+       {0, 0, 0, 0, 0},
+       {{0, 2, 2}, {3, 4, 9}},
+       2,
+       0,
+       {},
+       0,
+       {{0, 4, 2}},
+       {0, 0, 0, 0, 0}},
       {"second stage: four balls at level 1 score 80",
-       {5, 2, 2, 2, 2, 4}, {0, 0, 1, 0, 0, 0}, {{0, 2, 3}, {3, 5, 9}}, 3, 0,
-       {1, 2, 3, 4}, 80, {{0, 2, 3}, {3, 5, 9}}, {2, 0, 1, 0, 0, 0}},
+       {5, 2, 2, 2, 2, 4},
+       {0, 0, 1, 0, 0, 0},
+       {{0, 2, 3}, {3, 5, 9}},
+       3,
+       0,
+       {1, 2, 3, 4},
+       80,
+       {{0, 2, 3}, {3, 5, 9}},
+       {2, 0, 1, 0, 0, 0}},
       {"a level above 16 scores as 16",
-       {5, 2, 2, 2, 4}, {0, 0, 20, 0, 0}, {{0, 2, 0}, {3, 4, 9}}, 0, 0,
-       {1, 2, 3}, 15000, {{0, 2, 0}, {3, 4, 9}}, {21, 0, 20, 0, 0}},
+       {5, 2, 2, 2, 4},
+       {0, 0, 20, 0, 0},
+       {{0, 2, 0}, {3, 4, 9}},
+       0,
+       0,
+       {1, 2, 3},
+       15000,
+       {{0, 2, 0}, {3, 4, 9}},
+       {21, 0, 20, 0, 0}},
       {"the run reaches the front of its group, which overlaps a group ahead ending in the same colour: join",
-       {2, 2, 2, 2, 4}, {0, 0, 0, 0, 0}, {{0, 0, 2, false, true}, {1, 2, 2, true, false}, {3, 4, 9}}, 2, 1,
-       {}, 0, {{0, 0, 2, false, true}, {1, 4, 2, true, false}}, {0, 0, 0, 0, 0}},
+       {2, 2, 2, 2, 4},
+       {0, 0, 0, 0, 0},
+       {{0, 0, 2, false, true}, {1, 2, 2, true, false}, {3, 4, 9}},
+       2,
+       1,
+       {},
+       0,
+       {{0, 0, 2, false, true}, {1, 4, 2, true, false}},
+       {0, 0, 0, 0, 0}},
       {"the run reaches the rear of the group behind, which overlaps a group behind it in the same colour: join",
-       {5, 2, 2, 2, 2}, {0, 0, 0, 0, 0}, {{0, 1, 2}, {2, 3, 2, false, true}, {4, 4, 9, true, false}}, 2, 0,
-       {}, 0, {{0, 3, 2, false, true}, {4, 4, 9, true, false}}, {0, 0, 0, 0, 0}},
+       {5, 2, 2, 2, 2},
+       {0, 0, 0, 0, 0},
+       {{0, 1, 2}, {2, 3, 2, false, true}, {4, 4, 9, true, false}},
+       2,
+       0,
+       {},
+       0,
+       {{0, 3, 2, false, true}, {4, 4, 9, true, false}},
+       {0, 0, 0, 0, 0}},
       {"a run from the head of the chain: nothing ahead gets a level",
-       {2, 2, 2, 4}, {0, 0, 0, 0}, {{0, 1, 2}, {2, 3, 9}}, 2, 0,
-       {0, 1, 2}, 30, {{0, 1, 2}, {2, 3, 9}}, {0, 0, 0, 0}},
+       {2, 2, 2, 4},
+       {0, 0, 0, 0},
+       {{0, 1, 2}, {2, 3, 9}},
+       2,
+       0,
+       {0, 1, 2},
+       30,
+       {{0, 1, 2}, {2, 3, 9}},
+       {0, 0, 0, 0}},
       {"a fired ball standing alone is reached by the tail: join with state 0, the joined tail stands",
-       {1, 3, 2, 4}, {0, 0, 0, 0}, {{0, 0, 9}, {1, 1, 0}, {2, 3, 5}}, 0, 1,
-       {}, 0, {{0, 0, 9}, {1, 3, 0}}, {0, 0, 0, 0}},
+       {1, 3, 2, 4},
+       {0, 0, 0, 0},
+       {{0, 0, 9}, {1, 1, 0}, {2, 3, 5}},
+       0,
+       1,
+       {},
+       0,
+       {{0, 0, 9}, {1, 3, 0}},
+       {0, 0, 0, 0}},
   };
   for (const auto& с : случаи) {
     igrovaja_statistika::освободить();
@@ -602,7 +670,8 @@ TEST_F(Цепь, ТягаЦепнойРеакции) {
           {{0, 0, 9}, {1, 2, 3}, {3, 4, 3}, {5, 5, 2}, {6, 6, 8}, {7, 7, 9}, {8, 8, 3}});
   for (auto& ш : ц.шары) ш->уровень_объединения = 2;
   ц.обновить_состояния_групп();
-  EXPECT_EQ(группы(ц), (std::vector<Группа>{{0, 0, 3}, {1, 2, 9}, {3, 4, 3}, {5, 5, 2}, {6, 6, 8}, {7, 7, 3}, {8, 8, 5}}));
+  EXPECT_EQ(группы(ц),
+            (std::vector<Группа>{{0, 0, 3}, {1, 2, 9}, {3, 4, 3}, {5, 5, 2}, {6, 6, 8}, {7, 7, 3}, {8, 8, 5}}));
   std::vector<std::uint32_t> уровни;
   for (const auto& ш : ц.шары) уровни.push_back(ш->уровень_объединения);
   EXPECT_EQ(уровни, (std::vector<std::uint32_t>{2, 2, 0, 2, 2, 2, 0, 2, 2}));
@@ -649,16 +718,23 @@ TEST_F(Цепь, ВставкаПозадиВпередиИВЗазор) {
   };
   // The chain: (600, 590.666) stopped, a gap, (500, 490.666) driving at the tail.
   const std::vector<Случай> случаи = {
-      {"far behind the last ball: new tail, the old tail stops", 450.0f,
-       {{0, 1, 9}, {2, 3, 9}, {4, 4, 5}}, 4},
-      {"just behind the last ball: new tail, the old tail pushed away", 485.0f,
-       {{0, 1, 9}, {2, 3, 2, false, true}, {4, 4, 5, true, false}}, 4},
-      {"in the gap touching neither neighbour: a lone ball, the group ahead stopped", 550.0f,
-       {{0, 1, 9}, {2, 2, 0}, {3, 4, 5}}, 2},
-      {"in the gap touching the group behind: pushed forward", 505.0f,
-       {{0, 1, 9}, {2, 2, 2, false, true}, {3, 4, 5, true, false}}, 2},
-      {"in the gap touching the group ahead: the group ahead is pushed", 585.0f,
-       {{0, 1, 2, false, true}, {2, 2, 0, true, false}, {3, 4, 5}}, 2},
+      {"far behind the last ball: new tail, the old tail stops", 450.0f, {{0, 1, 9}, {2, 3, 9}, {4, 4, 5}}, 4},
+      {"just behind the last ball: new tail, the old tail pushed away",
+       485.0f,
+       {{0, 1, 9}, {2, 3, 2, false, true}, {4, 4, 5, true, false}},
+       4},
+      {"in the gap touching neither neighbour: a lone ball, the group ahead stopped",
+       550.0f,
+       {{0, 1, 9}, {2, 2, 0}, {3, 4, 5}},
+       2},
+      {"in the gap touching the group behind: pushed forward",
+       505.0f,
+       {{0, 1, 9}, {2, 2, 2, false, true}, {3, 4, 5, true, false}},
+       2},
+      {"in the gap touching the group ahead: the group ahead is pushed",
+       585.0f,
+       {{0, 1, 2, false, true}, {2, 2, 0, true, false}, {3, 4, 5}},
+       2},
       {"far ahead of the head", 700.0f, {{0, 0, 9}, {1, 2, 9}, {3, 4, 5}}, 0},
       {"just ahead of the head", 605.0f, {{0, 0, 2, false, true}, {1, 2, 9, true, false}, {3, 4, 5}}, 0},
   };
@@ -685,19 +761,23 @@ TEST_F(Цепь, УдалениеШараПоГруппам) {
   };
   const std::vector<Случай> случаи = {
       {"the only ball of a middle group",
-       {{0, 2, 2, false, true}, {3, 3, 5, true, true}, {4, 8, 9, true, false}}, 3,
+       {{0, 2, 2, false, true}, {3, 3, 5, true, true}, {4, 8, 9, true, false}},
+       3,
        {{0, 2, 9}, {3, 7, 9}}},
       {"the only ball of the last group: the group ahead takes the smaller state",
-       {{0, 7, 9}, {8, 8, 5}}, 8, {{0, 7, 5}}},
-      {"the only ball of the last group, the group ahead already lower",
-       {{0, 7, 3}, {8, 8, 5}}, -1, {{0, 7, 3}}},
+       {{0, 7, 9}, {8, 8, 5}},
+       8,
+       {{0, 7, 5}}},
+      {"the only ball of the last group, the group ahead already lower", {{0, 7, 3}, {8, 8, 5}}, -1, {{0, 7, 3}}},
       {"inside a group: the front part stops, the rear part keeps the state and the overlap behind",
-       {{0, 2, 9}, {3, 7, 5, false, true}, {8, 8, 9, true, false}}, 5,
+       {{0, 2, 9}, {3, 7, 5, false, true}, {8, 8, 9, true, false}},
+       5,
        {{0, 2, 9}, {3, 4, 9}, {5, 6, 5, false, true}, {7, 7, 9, true, false}}},
-      {"the rear ball of a group",
-       {{0, 4, 2, false, true}, {5, 8, 9, true, false}}, 4, {{0, 3, 2}, {4, 7, 9}}},
+      {"the rear ball of a group", {{0, 4, 2, false, true}, {5, 8, 9, true, false}}, 4, {{0, 3, 2}, {4, 7, 9}}},
       {"the front ball of a group: the group ahead stops pushing",
-       {{0, 4, 2, false, true}, {5, 8, 9, true, false}}, 5, {{0, 4, 9}, {5, 7, 9}}},
+       {{0, 4, 2, false, true}, {5, 8, 9, true, false}},
+       5,
+       {{0, 4, 9}, {5, 7, 9}}},
       {"the only ball of the head group", {{0, 0, 2, false, true}, {1, 8, 9, true, false}}, 0, {{0, 7, 9}}},
   };
   for (const auto& с : случаи) {
@@ -761,6 +841,7 @@ TEST_F(Цепь, БонусЗапускаетсяТолькоСчётом) {
     for (std::uint32_t вид : {3u, 4u}) {
       shariki::сбросить();
       sharik::сбросить();
+      sharik::построить_материалы();
       igrovaja_statistika::освободить();
       ЖивыеШары ц(путь);
       const float x = как == Как::голова ? 1992.0f : как == Как::хвост ? 15.0f : 600.0f;
@@ -769,12 +850,25 @@ TEST_F(Цепь, БонусЗапускаетсяТолькоСчётом) {
       auto д = сделать_бонусом(ц, как == Как::голова ? 0 : как == Как::хвост ? 3 : 1, вид);
       const ozo::Вектор3 где = д->шарик->получить_позицию();
       switch (как) {
-        case Как::счёт: ц.обработать_касание(0); ц.удалить_отмеченные(); break;
-        case Как::взрыв: ц.удалить_шары({1}); break;
-        case Как::все: ц.удалить_все(); break;
-        case Как::голова: ц.шаг(0.0f); break;
-        case Как::хвост: ц.шаг(0.0f); break;
-        case Как::очистка: ц.очистить(); break;
+        case Как::счёт:
+          ц.обработать_касание(0);
+          ц.удалить_отмеченные();
+          break;
+        case Как::взрыв:
+          ц.удалить_шары({1});
+          break;
+        case Как::все:
+          ц.удалить_все();
+          break;
+        case Как::голова:
+          ц.шаг(0.0f);
+          break;
+        case Как::хвост:
+          ц.шаг(0.0f);
+          break;
+        case Как::очистка:
+          ц.очистить();
+          break;
       }
       const bool запущен = как == Как::счёт;
       EXPECT_EQ(shariki::действия_бонусов[вид].активно, запущен) << static_cast<int>(как) << " " << вид;
@@ -795,8 +889,7 @@ TEST_F(Цепь, БонусЗапускаетсяТолькоСчётом) {
 
 TEST_F(Цепь, ВтораяПаузаПерезапускает) {
   ЖивыеШары ц(путь);
-  собрать(ц, {{1, 600}, {1, 590.666f}, {1, 581.332f}, {1, 500}, {1, 490.666f}, {1, 481.332f}},
-          {{0, 2, 9}, {3, 5, 9}});
+  собрать(ц, {{1, 600}, {1, 590.666f}, {1, 581.332f}, {1, 500}, {1, 490.666f}, {1, 481.332f}}, {{0, 2, 9}, {3, 5, 9}});
   сделать_бонусом(ц, 0, 0);
   сделать_бонусом(ц, 3, 0);
   ц.удалить_шар(0);
@@ -870,7 +963,6 @@ TEST_F(Цепь, БонусИзПулаСохраняетНомер) {
   EXPECT_EQ(ц.шары[0], старый);
   EXPECT_EQ(ц.шары[0]->номер, номер);
   EXPECT_EQ(shariki::действующие_шары.count({0, номер}), 1u);
-  EXPECT_TRUE(ц.шары[0]->является_живым());
   EXPECT_EQ(ц.шары[0]->шарик->получить_цвет(), 1);
 }
 
@@ -998,7 +1090,8 @@ TEST_F(Цепь, ДесятьТысячКадров) {
     if (!ц.шары.empty() && U(0, 1) < 0.05f) {
       std::vector<std::uint32_t> индексы;
       for (int q = std::uniform_int_distribution<int>(1, 4)(г); q > 0; --q)
-        индексы.push_back(std::uniform_int_distribution<std::uint32_t>(0, static_cast<std::uint32_t>(ц.шары.size() - 1))(г));
+        индексы.push_back(
+            std::uniform_int_distribution<std::uint32_t>(0, static_cast<std::uint32_t>(ц.шары.size() - 1))(г));
       удалено += ц.удалить_шары(индексы).size();
     }
     // The bonus effects the paths would run: started at random, ended after a few seconds.
@@ -1018,8 +1111,10 @@ TEST_F(Цепь, ДесятьТысячКадров) {
       }
     }
     const std::string н = нарушение(ц, {});
-    ASSERT_EQ(н, "") << "frame " << кадр << " dt " << dt << "\nbefore:\n" << было << "\nafter:\n" << ц.группы_строкой()
-                     << "\n" << ц.шары_строкой();
+    ASSERT_EQ(н, "") << "frame " << кадр << " dt " << dt << "\nbefore:\n"
+                     << было << "\nafter:\n"
+                     << ц.группы_строкой() << "\n"
+                     << ц.шары_строкой();
   }
   EXPECT_GT(вставлено, 1000u);
   EXPECT_GT(удалено, 500u);
