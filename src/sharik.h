@@ -6,6 +6,7 @@
 // the mesh): a ball then has places and a colour but nothing to draw, so the simulation runs with no window.
 // Main thread only: every module table here is per thread.
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -19,6 +20,10 @@ class Материал;
 class Место;
 class Объект;
 }  // namespace ozo
+
+namespace put {
+class Путь;
+}  // namespace put
 
 namespace sharik {
 
@@ -140,6 +145,70 @@ class ДействующийШарик : public Шарик {
  private:
   int вид = 0;
   std::shared_ptr<ozo::Место> место_объекта;
+};
+
+// A ball of a chain: the visible ball and its place on the chain's path, as a segment and an offset from that
+// segment's start vertex (segment 0 is the hidden lead-in, balls enter at vertex 1). Balls are reused through the
+// chains' pools, never destroyed during play.
+class ШарНаПути {
+ public:
+  // A new object number, a ball of colour 0 at the path's vertex 1, segment 1, offset 0. The caller sets the
+  // colour (шарик->установить_цвет).
+  explicit ШарНаПути(const put::Путь& путь);
+  virtual ~ШарНаПути();
+  ШарНаПути(const ШарНаПути&) = delete;
+  ШарНаПути& operator=(const ШарНаПути&) = delete;
+
+  // "ШарНаПути(Шарик(0007), 1, 0.000000, 0.000000)"
+  virtual std::string toString() const;
+  // Further along the path is greater: by segment, then by offset; a total order (-0 before +0, NaNs by bits).
+  std::strong_ordering operator<=>(const ШарНаПути& другой) const;
+
+  // Segment 1, offset 0, no shift, chain-reaction level 0.
+  virtual void сбросить();
+  virtual void убить();
+  virtual bool является_живым() const;
+  // A pooled ball back at the path start with colour 0.
+  virtual void поставить_в_начало(const put::Путь& путь);
+  // Only on a visible, not the last, segment of the path; anywhere else nothing changes.
+  virtual void установить_место(const put::Путь& путь, std::uint32_t сегмент, float смещение);
+  // A pooled ball taken back with a new colour: shown again and, like a new ball, at vertex 1 with segment 1,
+  // offset 0, no shift and level 0, so that nothing of its previous chain stays with it when the caller does not
+  // (or cannot) place it.
+  virtual void оживить(const put::Путь& путь, int цвет);
+
+  bool действующий = false;
+  std::unique_ptr<Шарик> шарик;
+  std::uint32_t сегмент = 1;
+  std::uint32_t номер = 0;
+  float смещение = 0.0f;
+  // Movement along the path gathered during a frame, towards the path's end when positive.
+  float сдвиг = 0.0f;
+  std::uint32_t уровень_объединения = 0;
+
+ protected:
+  // Builds nothing: the bonus ball makes its own visible ball.
+  ШарНаПути() = default;
+};
+
+// The bonus ball of a chain: a ДействующийШарик of the plain ball's colour, its kind, the index of its path and the
+// seconds left before it turns back into a plain ball.
+class ДействующийШарНаПути : public ШарНаПути {
+ public:
+  // In place of простой: a kind chosen by выбрать_вид, a new object number, the lifetime from the settings, the
+  // plain ball's colour, position, segment, offset and level; no shift. номер_пути is the caller's.
+  explicit ДействующийШарНаПути(const ШарНаПути& простой);
+
+  // "ДействующийШарНаПути(ДействующийШарик(0009, 2), 2, 1, 3.500000, 0.000000)"
+  std::string toString() const override;
+  // A pooled bonus ball in place of простой: a new kind and lifetime, простой's colour and place; its number stays.
+  virtual void занять_место(const ШарНаПути& простой);
+
+  ДействующийШарик& действующий_шарик() const { return static_cast<ДействующийШарик&>(*шарик); }
+
+  std::uint32_t вид = 0;
+  std::uint32_t номер_пути = 0;
+  float время_жизни = 0.0f;
 };
 
 }  // namespace sharik

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ozo/mesto.h"
 #include "ozo/nastroyki_ozo.h"
 #include "src/nastroiki.h"
+#include "src/put.h"
 #include "tests/obshchee/pomoshniki.h"
 
 namespace {
@@ -294,6 +296,191 @@ TEST_F(ШарикТест, ВыборВидаПриЗанятомЧетвёрт�
   EXPECT_TRUE(sharik::занятые_виды[4]);
   sharik::освободить_вид(4);
   EXPECT_FALSE(sharik::занятые_виды[4]);
+}
+
+// --- Balls on a path
+
+using sharik::ДействующийШарНаПути;
+using sharik::ШарНаПути;
+
+// Lead-in from (0,0,-10) to vertex 1 at the origin, then 10 along x, 20 along z, 20 along x: segments 0..3.
+put::Путь путь_для_проверок() {
+  return put::Путь({{0.f, 0.f, -10.f}, {0.f, 0.f, 0.f}, {10.f, 0.f, 0.f}, {10.f, 0.f, 20.f}, {30.f, 0.f, 20.f}}, {});
+}
+
+TEST_F(ШарикТест, НовыйШарНаПутиВВершинеОдин) {
+  const auto путь = путь_для_проверок();
+  nastroiki::следующий_номер();
+  ШарНаПути ш(путь);
+  EXPECT_FALSE(ш.действующий);
+  EXPECT_EQ(ш.номер, 1u);
+  EXPECT_EQ(ш.шарик->получить_номер(), "0001");
+  EXPECT_EQ(ш.сегмент, 1u);
+  EXPECT_EQ(ш.смещение, 0.f);
+  EXPECT_EQ(ш.сдвиг, 0.f);
+  EXPECT_EQ(ш.уровень_объединения, 0u);
+  EXPECT_EQ(ш.шарик->получить_цвет(), 0);
+  EXPECT_EQ(ш.шарик->получить_позицию(), (Вектор3{0.f, 0.f, 0.f}));
+  EXPECT_EQ(ш.toString(), "ШарНаПути(Шарик(0001), 1, 0.000000, 0.000000)");
+  EXPECT_EQ(nastroiki::следующий_номер(), 2u);
+
+  // A path of one segment (lead-in only) still gives its vertex 1, and takes no place.
+  const put::Путь короткий({{0.f, 0.f, -10.f}, {4.f, 0.f, 0.f}}, {});
+  ШарНаПути к(короткий);
+  EXPECT_EQ(к.шарик->получить_позицию(), (Вектор3{4.f, 0.f, 0.f}));
+  к.установить_место(короткий, 1, 0.f);
+  к.убить();
+  к.оживить(короткий, 2);
+  EXPECT_EQ(к.сегмент, 1u);
+  EXPECT_EQ(к.шарик->получить_позицию(), (Вектор3{4.f, 0.f, 0.f}));
+}
+
+TEST_F(ШарикТест, УстановитьМестоТолькоНаВидимыхНеПоследнихСегментах) {
+  struct Случай {
+    std::uint32_t сегмент;
+    float смещение;
+    bool принято;
+    Вектор3 точка;
+  };
+  const auto путь = путь_для_проверок();
+  const std::vector<Случай> случаи = {
+      {0, 2.f, false, {}},
+      {3, 1.f, false, {}},
+      {4, 1.f, false, {}},
+      {1, 3.5f, true, {3.5f, 0.f, 0.f}},
+      {2, 5.f, true, {10.f, 0.f, 5.f}},
+      {2, -1.f, true, {10.f, 0.f, -1.f}},
+  };
+  for (const auto& с : случаи) {
+    SCOPED_TRACE(с.сегмент);
+    ШарНаПути ш(путь);
+    ш.установить_место(путь, 1, 2.f);
+    ш.сдвиг = 7.f;
+    ш.установить_место(путь, с.сегмент, с.смещение);
+    if (с.принято) {
+      EXPECT_EQ(ш.сегмент, с.сегмент);
+      EXPECT_EQ(ш.смещение, с.смещение);
+      EXPECT_EQ(ш.сдвиг, 0.f);
+      EXPECT_EQ(ш.шарик->получить_позицию(), с.точка);
+    } else {
+      EXPECT_EQ(ш.сегмент, 1u);
+      EXPECT_EQ(ш.смещение, 2.f);
+      EXPECT_EQ(ш.сдвиг, 7.f);
+      EXPECT_EQ(ш.шарик->получить_позицию(), (Вектор3{2.f, 0.f, 0.f}));
+    }
+  }
+  // A path that was never built has no segment to take: no place is accepted.
+  const put::Путь пустой({{1.f, 1.f, 1.f}}, {});
+  ШарНаПути ш(путь);
+  for (std::uint32_t сегмент : {0u, 1u, 2u, 1000u}) {
+    ш.установить_место(пустой, сегмент, 1.f);
+    EXPECT_EQ(ш.сегмент, 1u);
+    EXPECT_EQ(ш.смещение, 0.f);
+  }
+}
+
+TEST_F(ШарикТест, ПорядокШаровВдольПути) {
+  struct Случай {
+    std::uint32_t сегмент_а;
+    float смещение_а;
+    std::uint32_t сегмент_б;
+    float смещение_б;
+    std::strong_ordering ожидается;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float бесконечность = std::numeric_limits<float>::infinity();
+  const std::vector<Случай> случаи = {
+      {2, 0.1f, 1, 100.f, std::strong_ordering::greater},
+      {1, 3.f, 1, 4.f, std::strong_ordering::less},
+      {3, 2.5f, 3, 2.5f, std::strong_ordering::equal},
+      {1, -0.f, 1, 0.f, std::strong_ordering::less},
+      {1, nan, 1, бесконечность, std::strong_ordering::greater},
+  };
+  const auto путь = путь_для_проверок();
+  ШарНаПути а(путь), б(путь);
+  for (const auto& с : случаи) {
+    SCOPED_TRACE(testing::Message() << с.сегмент_а << "/" << с.смещение_а << " vs " << с.сегмент_б << "/" << с.смещение_б);
+    а.сегмент = с.сегмент_а;
+    а.смещение = с.смещение_а;
+    б.сегмент = с.сегмент_б;
+    б.смещение = с.смещение_б;
+    EXPECT_TRUE((а <=> б) == с.ожидается);
+  }
+}
+
+// A pooled ball taken back carries nothing of its previous chain: place, shift and level are those of a new ball,
+// even when the caller's own placing is then refused.
+TEST_F(ШарикТест, ОживлённыйШарНеХранитСтароеМесто) {
+  const auto путь = путь_для_проверок();
+  for (const bool в_начало : {false, true}) {
+    SCOPED_TRACE(в_начало);
+    ШарНаПути ш(путь);
+    ш.установить_место(путь, 2, 5.f);
+    ш.сдвиг = 3.f;
+    ш.уровень_объединения = 2;
+    ш.шарик->установить_цвет(1);
+    ш.убить();
+    if (в_начало) {
+      ш.поставить_в_начало(путь);
+    } else {
+      ш.оживить(путь, 4);
+    }
+    ш.установить_место(путь, 0, 6.f);  // refused: the lead-in
+    EXPECT_EQ(ш.сегмент, 1u);
+    EXPECT_EQ(ш.смещение, 0.f);
+    EXPECT_EQ(ш.сдвиг, 0.f);
+    EXPECT_EQ(ш.уровень_объединения, 0u);
+    EXPECT_EQ(ш.шарик->получить_позицию(), (Вектор3{0.f, 0.f, 0.f}));
+    EXPECT_EQ(ш.шарик->получить_цвет(), в_начало ? 0 : 4);
+  }
+}
+
+TEST_F(ШарикТест, ДействующийШарНаПутиЗанимаетМестоПростого) {
+  nastroiki::настройки.вещественные.at("время_жизни_действующего_шарика") = 7.25;
+  const auto путь = путь_для_проверок();
+  ШарНаПути простой(путь);
+  простой.шарик->установить_цвет(3);
+  простой.установить_место(путь, 2, 4.f);
+  простой.сдвиг = 1.5f;
+  простой.уровень_объединения = 2;
+
+  sharik::занятые_виды[4] = true;
+  ДействующийШарНаПути д(простой);
+  EXPECT_TRUE(д.действующий);
+  EXPECT_LT(д.вид, 4u);
+  EXPECT_NE(д.номер, простой.номер);
+  EXPECT_EQ(д.шарик->получить_номер(), my_utils::сформатировать("%04u", д.номер));
+  EXPECT_EQ(д.сегмент, 2u);
+  EXPECT_EQ(д.смещение, 4.f);
+  EXPECT_EQ(д.сдвиг, 0.f);
+  EXPECT_EQ(д.уровень_объединения, 2u);
+  EXPECT_EQ(д.время_жизни, 7.25f);
+  EXPECT_EQ(д.шарик->получить_цвет(), 3);
+  EXPECT_EQ(д.шарик->получить_позицию(), простой.шарик->получить_позицию());
+  EXPECT_EQ(д.действующий_шарик().получить_вид(), static_cast<int>(д.вид));
+  EXPECT_EQ(д.toString(), my_utils::сформатировать("ДействующийШарНаПути(ДействующийШарик(%04u, %u), %u, 2, 4.000000, 0.000000)",
+                                                   д.номер, д.вид, д.вид));
+
+  // Pooled and reused for another plain ball: same number, new kind, lifetime, colour and place.
+  д.время_жизни = -1.f;
+  д.убить();
+  sharik::занятые_виды[4] = false;
+  ШарНаПути другой(путь);
+  другой.шарик->установить_цвет(5);
+  другой.установить_место(путь, 1, 8.f);
+  const auto номер = д.номер;
+  for (int i = 0; i < 50 && д.вид != 4; ++i) {
+    д.занять_место(другой);
+    sharik::освободить_вид(д.вид);
+  }
+  ASSERT_EQ(д.вид, 4u) << "kind 4 never came up in 50 draws";
+  EXPECT_EQ(д.номер, номер);
+  EXPECT_EQ(д.время_жизни, 7.25f);
+  EXPECT_EQ(д.сегмент, 1u);
+  EXPECT_EQ(д.смещение, 8.f);
+  EXPECT_EQ(д.шарик->получить_цвет(), 5);
+  EXPECT_EQ(д.шарик->получить_позицию(), (Вектор3{8.f, 0.f, 0.f}));
+  EXPECT_EQ(д.действующий_шарик().получить_вид(), 4);
 }
 
 }  // namespace
