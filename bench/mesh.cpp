@@ -1,5 +1,7 @@
 // Mesh loading against a plain read of the same file, and CPU skinning per vertex.
-//   build/bench/bench_mesh --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   build/bench/bench_mesh --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
+// The counter "отношение" of ЗагрузкаКЧтению is the loader's time over a plain read's, measured in turn within each
+// iteration, for a 65,535-vertex mesh and for the largest mesh of the generated run directory.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -86,24 +88,53 @@ void ЗагрузкаМешаВерсии1(benchmark::State& состояние)
 }
 BENCHMARK(ЗагрузкаМешаВерсии1)->Unit(benchmark::kMillisecond);
 
-// Both in turn, each timed on its own; the counter "отношение" is loading time / reading time.
-void ЗагрузкаКЧтению(benchmark::State& состояние) {
+// The largest version 1 mesh of the run directory the data generator writes; empty when there is none.
+std::string наибольший_меш_запуска() {
+#ifdef КАТАЛОГ_ЗАПУСКА
+  std::error_code ошибка;
+  std::string наибольший;
+  std::uintmax_t размер = 0;
+  for (const auto& запись : std::filesystem::recursive_directory_iterator(КАТАЛОГ_ЗАПУСКА, ошибка)) {
+    if (!запись.is_regular_file() || запись.path().extension() != ".me") continue;
+    std::ifstream файл(запись.path(), std::ios::binary);
+    char метка[6] = {};
+    файл.read(метка, sizeof метка);
+    if (std::string(метка, 6) != std::string("OZO \1\0", 6) || запись.file_size() <= размер) continue;
+    размер = запись.file_size();
+    наибольший = запись.path().string();
+  }
+  return наибольший;
+#else
+  return {};
+#endif
+}
+
+// Both in turn, each timed on its own; the counter "отношение" is loading time / reading time. Loading goes through
+// the opener, the way the mesh cache loads.
+void ЗагрузкаКЧтению(benchmark::State& состояние, std::string (*какой)()) {
   using Часы = std::chrono::steady_clock;
-  const std::string& путь = файл_меша();
+  const std::string путь = какой();
+  if (путь.empty()) {
+    состояние.SkipWithError("no run directory with meshes");
+    return;
+  }
   Часы::duration чтение{}, загрузка{};
   for (auto _ : состояние) {
     const auto т0 = Часы::now();
     benchmark::DoNotOptimize(прочитать_как_есть(путь));
     const auto т1 = Часы::now();
-    benchmark::DoNotOptimize(ozo::Меш(путь, false));
+    benchmark::DoNotOptimize(ozo::mesh::открыть_меш(путь));
     const auto т2 = Часы::now();
     чтение += т1 - т0;
     загрузка += т2 - т1;
   }
   состояние.counters["отношение"] =
       std::chrono::duration<double>(загрузка).count() / std::chrono::duration<double>(чтение).count();
+  состояние.counters["байт"] = static_cast<double>(std::filesystem::file_size(путь));
 }
-BENCHMARK(ЗагрузкаКЧтению)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ЗагрузкаКЧтению, 65535_вершин, [] { return файл_меша(); })->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ЗагрузкаКЧтению, наибольший_в_каталоге_запуска, наибольший_меш_запуска)
+    ->Unit(benchmark::kMicrosecond);
 
 // Every vertex is weighted to all four bones, each of which moves, turns and scales.
 struct Скиннинг {

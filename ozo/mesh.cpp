@@ -1,6 +1,7 @@
 #include "ozo/mesh.h"
 
 #include <GL/gl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -42,50 +43,6 @@ void информация(Сообщение&& сообщение) {
   журнал(УровниЖурнала::Информация, std::forward<Сообщение>(сообщение));
 }
 
-struct ЗакрытьФайл {
-  void operator()(std::FILE* файл) const noexcept { std::fclose(файл); }
-};
-
-// At most не_больше bytes from the start of the file. A missing or unreadable file (a folder, for one) throws
-// std::filesystem::filesystem_error.
-std::vector<std::uint8_t> прочитать_файл(const std::string& путь,
-                                         std::size_t не_больше = std::numeric_limits<std::size_t>::max()) {
-  std::unique_ptr<std::FILE, ЗакрытьФайл> файл(std::fopen(путь.c_str(), "rb"));
-  if (!файл) {
-    throw std::filesystem::filesystem_error("не удалось открыть файл меша", путь,
-                                            std::error_code(errno, std::generic_category()));
-  }
-  const auto ошибка_чтения = [&путь] {
-    return std::filesystem::filesystem_error("не удалось прочитать файл меша", путь,
-                                             std::error_code(errno, std::generic_category()));
-  };
-  // A regular file is read in one go into a buffer of its size; whatever the size did not tell (a file that grew,
-  // or one without a size) follows in pieces until the end.
-  std::vector<std::uint8_t> байты;
-  std::error_code ошибка;
-  const auto размер = std::filesystem::file_size(путь, ошибка);
-  if (!ошибка && размер > 0) {
-    байты.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(размер, не_больше)));
-    const std::size_t прочитано = std::fread(байты.data(), 1, байты.size(), файл.get());
-    if (прочитано < байты.size()) {
-      байты.resize(прочитано);
-      if (std::ferror(файл.get())) throw ошибка_чтения();
-      return байты;
-    }
-  }
-  std::array<std::uint8_t, 1 << 14> кусок;
-  while (байты.size() < не_больше) {
-    const std::size_t нужно = std::min(кусок.size(), не_больше - байты.size());
-    const std::size_t прочитано = std::fread(кусок.data(), 1, нужно, файл.get());
-    байты.insert(байты.end(), кусок.begin(), кусок.begin() + static_cast<std::ptrdiff_t>(прочитано));
-    if (прочитано < нужно) {
-      if (std::ferror(файл.get())) throw ошибка_чтения();
-      break;
-    }
-  }
-  return байты;
-}
-
 bool метка_совпадает(std::span<const std::uint8_t> байты, std::uint16_t версия) {
   const std::uint8_t метка[ДЛИНА_МЕТКИ] = {'O', 'Z', 'O', ' ', static_cast<std::uint8_t>(версия & 0xFFu),
                                           static_cast<std::uint8_t>(версия >> 8)};
@@ -105,34 +62,26 @@ void проверить_заголовок(std::span<const std::uint8_t> бай�
   throw МешИсключение(текст_ошибки);
 }
 
-// Sequential little-endian reads that refuse to pass the end of the file.
-class Чтение {
- public:
-  Чтение(std::span<const std::uint8_t> байты, std::size_t позиция) : байты_(байты), позиция_(позиция) {}
-
-  std::span<const std::uint8_t> взять(std::size_t сколько) {
-    if (сколько > байты_.size() || позиция_ > байты_.size() - сколько) {
-      throw МешИсключение("Файл меша короче, чем требуют его счётчики");
-    }
-    const auto кусок = байты_.subspan(позиция_, сколько);
-    позиция_ += сколько;
-    return кусок;
+// Eight lanes at a time: without it the compiler keeps a scalar loop whose every step waits on the previous one,
+// the largest single cost of loading a mesh after the read itself.
+std::uint16_t наибольший_номер(const std::uint8_t* индексы, std::size_t сколько) {
+  using Восемь = std::uint16_t __attribute__((vector_size(16)));
+  Восемь наибольшие{};
+  std::size_t i = 0;
+  for (; i + 8 <= сколько; i += 8) {
+    Восемь номера;
+    std::memcpy(&номера, индексы + 2 * i, sizeof номера);
+    наибольшие = наибольшие > номера ? наибольшие : номера;
   }
-  std::uint16_t u16() {
-    const auto б = взять(2);
-    return static_cast<std::uint16_t>(б[0] | (б[1] << 8));
+  std::uint16_t наибольший = 0;
+  for (int k = 0; k < 8; ++k) наибольший = std::max<std::uint16_t>(наибольший, наибольшие[k]);
+  for (; i < сколько; ++i) {
+    std::uint16_t номер;
+    std::memcpy(&номер, индексы + 2 * i, sizeof номер);
+    наибольший = std::max(наибольший, номер);
   }
-  float f32() {
-    const auto б = взять(4);
-    float значение;
-    std::memcpy(&значение, б.data(), sizeof значение);
-    return значение;
-  }
-
- private:
-  std::span<const std::uint8_t> байты_;
-  std::size_t позиция_;
-};
+  return наибольший;
+}
 
 std::size_t размер_геометрии(std::uint16_t вершин, std::uint16_t граней) {
   return 32u * std::size_t{вершин} + 6u * std::size_t{граней};
@@ -152,19 +101,108 @@ std::string число(float значение) { return my_utils::сформат
 
 }  // namespace
 
+// ---------------------------------------------------------------------------------------------- ОткрытыйФайл
+
+namespace mesh {
+
+// Sequential little-endian reads from the file that refuse to pass its end. When the file's size is known, a
+// count that claims more bytes than are left is refused before anything is allocated for it.
+class ОткрытыйФайл {
+ public:
+  // A missing or unreadable file (a folder, for one) throws std::filesystem::filesystem_error.
+  explicit ОткрытыйФайл(std::string путь) : путь_(std::move(путь)) {
+    файл_.reset(std::fopen(путь_.c_str(), "rb"));
+    if (!файл_) {
+      throw std::filesystem::filesystem_error("не удалось открыть файл меша", путь_,
+                                              std::error_code(errno, std::generic_category()));
+    }
+    struct stat сведения {};
+    if (::fstat(::fileno(файл_.get()), &сведения) == 0 && S_ISREG(сведения.st_mode)) {
+      осталось_ = static_cast<std::size_t>(сведения.st_size);
+    }
+    длина_метки_ = прочитать(метка_.data(), метка_.size());
+  }
+
+  const std::string& путь() const noexcept { return путь_; }
+  // The first bytes of the file, six unless it is shorter.
+  std::span<const std::uint8_t> метка() const noexcept { return {метка_.data(), длина_метки_}; }
+
+  // Throws МешИсключение when the file's size already says fewer bytes are left.
+  void проверить_остаток(std::size_t сколько) const {
+    if (сколько > осталось_) throw МешИсключение(КОРОТКИЙ_ФАЙЛ);
+  }
+  void взять(void* куда, std::size_t сколько) {
+    проверить_остаток(сколько);
+    if (прочитать(куда, сколько) < сколько) throw МешИсключение(КОРОТКИЙ_ФАЙЛ);
+  }
+  // сколько bytes straight into new uninitialised storage.
+  Буфер<std::uint8_t> взять_блок(std::size_t сколько) {
+    проверить_остаток(сколько);
+    Буфер<std::uint8_t> блок(сколько);
+    взять(блок.data(), сколько);
+    return блок;
+  }
+  std::uint16_t u16() {
+    std::uint8_t б[2];
+    взять(б, sizeof б);
+    return static_cast<std::uint16_t>(б[0] | (б[1] << 8));
+  }
+  float f32() {
+    float значение;
+    взять(&значение, sizeof значение);
+    return значение;
+  }
+
+ private:
+  static constexpr const char* КОРОТКИЙ_ФАЙЛ = "Файл меша короче, чем требуют его счётчики";
+
+  // Fewer bytes than asked only at the end of the file.
+  std::size_t прочитать(void* куда, std::size_t сколько) {
+    if (сколько == 0) return 0;
+    const std::size_t прочитано = std::fread(куда, 1, сколько, файл_.get());
+    if (прочитано < сколько && std::ferror(файл_.get())) {
+      throw std::filesystem::filesystem_error("не удалось прочитать файл меша", путь_,
+                                              std::error_code(errno, std::generic_category()));
+    }
+    осталось_ -= std::min(осталось_, прочитано);
+    return прочитано;
+  }
+
+  struct ЗакрытьФайл {
+    void operator()(std::FILE* файл) const noexcept { std::fclose(файл); }
+  };
+  std::string путь_;
+  std::unique_ptr<std::FILE, ЗакрытьФайл> файл_;
+  // Bytes left by the size the file had when opened; unknown (the largest value) for anything but a regular file.
+  std::size_t осталось_ = std::numeric_limits<std::size_t>::max();
+  std::array<std::uint8_t, ДЛИНА_МЕТКИ> метка_{};
+  std::size_t длина_метки_ = 0;
+};
+
+}  // namespace mesh
+
 // ---------------------------------------------------------------------------------------------------------- Меш
 
 Меш::Меш(const std::string& путь, bool раздельные) {
   информация([&] { return my_utils::сформатировать("Начинаем загрузку меша %s", путь.c_str()); });
-  std::vector<std::uint8_t> байты = прочитать_файл(путь);
-  проверить_заголовок(байты, 1, "Заголовок файла не соответствует требуемому для меша 1 версии!");
+  mesh::ОткрытыйФайл файл(путь);
+  загрузить_версию_1(файл, раздельные);
+}
+
+Меш::Меш(mesh::ОткрытыйФайл& файл, bool раздельные) {
+  информация([&] { return my_utils::сформатировать("Начинаем загрузку меша %s", файл.путь().c_str()); });
+  загрузить_версию_1(файл, раздельные);
+}
+
+void Меш::загрузить_версию_1(mesh::ОткрытыйФайл& файл, bool раздельные) {
+  проверить_заголовок(файл.метка(), 1, "Заголовок файла не соответствует требуемому для меша 1 версии!");
   версия_ = 1;
   независимые_копии_ = false;
-  Чтение чтение(байты, ДЛИНА_МЕТКИ);
-  const std::uint16_t вершин = чтение.u16();
-  const std::uint16_t граней = чтение.u16();
+  const std::uint16_t вершин = файл.u16();
+  const std::uint16_t граней = файл.u16();
   информация([&] { return my_utils::сформатировать("вершин=%u,  граней=%u", unsigned{вершин}, unsigned{граней}); });
-  принять_геометрию(std::move(байты), ДЛИНА_МЕТКИ + 4, вершин, граней);
+  // Bytes after the block are never read.
+  принять_геометрию(файл.взять_блок(размер_геометрии(вершин, граней)), вершин, граней);
   раздельные_массивы_ = раздельные;
   настроить_отрисовку();
   информация([] { return std::string("Меш, типа, загружен"); });
@@ -181,8 +219,8 @@ std::string число(float значение) { return my_utils::сформат
   if (текстурные_координаты.size() < 2 * вершин) throw МешИсключение("Текстурных координат меньше, чем вершин");
   if (!нормали.empty() && нормали.size() < 3 * вершин) throw МешИсключение("Нормалей меньше, чем вершин");
 
-  std::vector<std::uint8_t> блок(размер_геометрии(static_cast<std::uint16_t>(вершин),
-                                                  static_cast<std::uint16_t>(граней)));
+  mesh::Буфер<std::uint8_t> блок(размер_геометрии(static_cast<std::uint16_t>(вершин),
+                                                   static_cast<std::uint16_t>(граней)));
   std::uint8_t* место = блок.data();
   const auto добавить = [&место](const void* откуда, std::size_t байтов) {
     if (байтов > 0) std::memcpy(место, откуда, байтов);
@@ -190,14 +228,14 @@ std::string число(float значение) { return my_utils::сформат
   };
   добавить(позиции.data(), 12 * вершин);
   добавить(текстурные_координаты.data(), 8 * вершин);
-  // An empty normal list leaves the zero bytes the block was made with.
   if (нормали.empty()) {
+    if (вершин > 0) std::memset(место, 0, 12 * вершин);
     место += 12 * вершин;
   } else {
     добавить(нормали.data(), 12 * вершин);
   }
   добавить(индексы.data(), 6 * граней);
-  принять_геометрию(std::move(блок), 0, static_cast<std::uint16_t>(вершин), static_cast<std::uint16_t>(граней));
+  принять_геометрию(std::move(блок), static_cast<std::uint16_t>(вершин), static_cast<std::uint16_t>(граней));
   раздельные_массивы_ = раздельные;
   настроить_отрисовку();
   информация([] { return std::string("Меш, типа, сформирован."); });
@@ -235,33 +273,25 @@ std::string число(float значение) { return my_utils::сформат
   другой.чередующийся_массив_.clear();
 }
 
-void Меш::принять_геометрию(std::vector<std::uint8_t>&& байты, std::size_t смещение, std::uint16_t вершин,
-                            std::uint16_t граней) {
-  const std::size_t размер = размер_геометрии(вершин, граней);
-  if (смещение > байты.size() || байты.size() - смещение < размер) {
+void Меш::принять_геометрию(mesh::Буфер<std::uint8_t>&& блок, std::uint16_t вершин, std::uint16_t граней) {
+  if (блок.size() != размер_геометрии(вершин, граней)) {
     throw МешИсключение("Файл меша короче, чем требуют его счётчики");
   }
-  const std::uint8_t* индексы = байты.data() + смещение + 32u * std::size_t{вершин};
+  const std::uint8_t* индексы = блок.data() + 32u * std::size_t{вершин};
   const std::size_t индексов = 3u * std::size_t{граней};
   const auto номер = [индексы](std::size_t i) {
     std::uint16_t н;
     std::memcpy(&н, индексы + 2 * i, sizeof н);
     return н;
   };
-  // The largest index first, in a loop the compiler can vectorise; the offender is looked for only when there is one.
-  std::uint16_t наибольший = 0;
-  for (std::size_t i = 0; i < индексов; ++i) наибольший = std::max(наибольший, номер(i));
-  if (индексов > 0 && наибольший >= вершин) {
+  // The largest index first, the offender only when there is one.
+  if (индексов > 0 && наибольший_номер(индексы, индексов) >= вершин) {
     std::size_t i = 0;
     while (номер(i) < вершин) ++i;
     throw МешИсключение(my_utils::сформатировать("Номер вершины %u в треугольнике %zu не меньше числа вершин %u",
                                                  unsigned{номер(i)}, i / 3, unsigned{вершин}));
   }
-  const bool лишние_байты = байты.size() != смещение + размер;
-  байты.erase(байты.begin(), байты.begin() + static_cast<std::ptrdiff_t>(смещение));
-  байты.resize(размер);
-  if (лишние_байты) байты.shrink_to_fit();
-  данные_ = std::move(байты);
+  данные_ = std::move(блок);
   количество_вершин_ = вершин;
   количество_граней_ = граней;
 }
@@ -288,17 +318,13 @@ void Меш::построить_чередующийся_массив() {
   const float* позиции = reinterpret_cast<const float*>(данные_.data());
   const float* текстурные = reinterpret_cast<const float*>(данные_.data() + 12 * v);
   const float* нормали = reinterpret_cast<const float*>(данные_.data() + 20 * v);
-  std::vector<float> массив(8 * v);
-  for (std::size_t i = 0; i < v; ++i) {
-    float* вершина = массив.data() + 8 * i;
-    вершина[0] = текстурные[2 * i];
-    вершина[1] = текстурные[2 * i + 1];
-    вершина[2] = нормали[3 * i];
-    вершина[3] = нормали[3 * i + 1];
-    вершина[4] = нормали[3 * i + 2];
-    вершина[5] = позиции[3 * i];
-    вершина[6] = позиции[3 * i + 1];
-    вершина[7] = позиции[3 * i + 2];
+  // Every element is written below, so the array is not filled first.
+  mesh::Буфер<float> массив(8 * v);
+  float* __restrict вершина = массив.data();
+  for (std::size_t i = 0; i < v; ++i, вершина += 8) {
+    std::memcpy(вершина, текстурные + 2 * i, 2 * sizeof(float));
+    std::memcpy(вершина + 2, нормали + 3 * i, 3 * sizeof(float));
+    std::memcpy(вершина + 5, позиции + 3 * i, 3 * sizeof(float));
   }
   чередующийся_массив_ = std::move(массив);
   указатель_чередующегося_ = чередующийся_массив_.data();
@@ -363,19 +389,24 @@ const auto ПУСТЫЕ_ВЕСА = std::make_shared<const ВесаВершин>(
 const auto ПУСТЫЕ_ПОЛОЖЕНИЯ = std::make_shared<const std::vector<Вектор3>>();
 
 // Weight records in the order of the file; a later record for the same (group, vertex) replaces the earlier.
-ВесаВершин разложить_веса(Чтение& чтение, std::uint16_t записей, std::uint16_t вершин, std::uint16_t групп) {
+ВесаВершин разложить_веса(mesh::ОткрытыйФайл& файл, std::uint16_t записей, std::uint16_t вершин,
+                          std::uint16_t групп) {
   struct Запись {
     std::uint16_t вершина;
     std::uint16_t группа;
     std::uint16_t порядок;
     float вес;
   };
+  // All records in one read, then taken apart in memory.
+  const mesh::Буфер<std::uint8_t> байты = файл.взять_блок(8u * std::size_t{записей});
   std::vector<Запись> записи;
   записи.reserve(записей);
   for (unsigned i = 0; i < записей; ++i) {
-    const std::uint16_t группа = чтение.u16();
-    const std::uint16_t вершина = чтение.u16();
-    const float вес = чтение.f32();
+    const std::uint8_t* запись = байты.data() + 8u * i;
+    const auto группа = static_cast<std::uint16_t>(запись[0] | (запись[1] << 8));
+    const auto вершина = static_cast<std::uint16_t>(запись[2] | (запись[3] << 8));
+    float вес;
+    std::memcpy(&вес, запись + 4, sizeof вес);
     if (группа >= групп) {
       throw МешИсключение(my_utils::сформатировать("Запись веса %u ссылается на отсутствующую группу %u", i,
                                                    unsigned{группа}));
@@ -407,30 +438,45 @@ const auto ПУСТЫЕ_ПОЛОЖЕНИЯ = std::make_shared<const std::vector<
 
 МешСоСкелетом::МешСоСкелетом(const std::string& путь) : Меш(БезНастройки{}) {
   информация([&] { return my_utils::сформатировать("Начинаем загрузку меша со скелетом %s", путь.c_str()); });
-  std::vector<std::uint8_t> байты = прочитать_файл(путь);
-  проверить_заголовок(байты, 2, "Заголовок файла не соответствует требуемому для меша 2 версии!");
+  mesh::ОткрытыйФайл файл(путь);
+  загрузить(файл);
+}
+
+МешСоСкелетом::МешСоСкелетом(mesh::ОткрытыйФайл& файл) : Меш(БезНастройки{}) {
+  информация(
+      [&] { return my_utils::сформатировать("Начинаем загрузку меша со скелетом %s", файл.путь().c_str()); });
+  загрузить(файл);
+}
+
+void МешСоСкелетом::загрузить(mesh::ОткрытыйФайл& файл) {
+  проверить_заголовок(файл.метка(), 2, "Заголовок файла не соответствует требуемому для меша 2 версии!");
   независимые_копии_ = true;
   версия_ = 2;
-  Чтение чтение(байты, ДЛИНА_МЕТКИ);
-  const std::uint16_t вершин = чтение.u16();
-  const std::uint16_t граней = чтение.u16();
-  const std::uint16_t групп = чтение.u16();
-  const std::uint16_t весов = чтение.u16();
+  const std::uint16_t вершин = файл.u16();
+  const std::uint16_t граней = файл.u16();
+  const std::uint16_t групп = файл.u16();
+  const std::uint16_t весов = файл.u16();
   информация([&] {
     return my_utils::сформатировать("вершин=%u,  граней=%u, групп=%u,  весов=%u", unsigned{вершин}, unsigned{граней},
                                     unsigned{групп}, unsigned{весов});
   });
-  чтение.взять(размер_геометрии(вершин, граней));  // the geometry is taken last, out of the same buffer
+  // The indices are checked only after the names and weights, so a short file is reported as short first.
+  mesh::Буфер<std::uint8_t> геометрия = файл.взять_блок(размер_геометрии(вершин, граней));
 
+  // Each name takes at least its two length bytes.
+  файл.проверить_остаток(2u * std::size_t{групп});
   auto имена = std::make_shared<std::vector<std::string>>();
   имена->reserve(групп);
   for (unsigned g = 0; g < групп; ++g) {
-    const auto имя = чтение.взять(чтение.u16());
-    имена->emplace_back(имя.begin(), имя.end());
+    const std::uint16_t длина = файл.u16();
+    файл.проверить_остаток(длина);
+    std::string имя(длина, '\0');
+    файл.взять(имя.data(), длина);
+    имена->push_back(std::move(имя));
   }
-  auto веса = std::make_shared<ВесаВершин>(разложить_веса(чтение, весов, вершин, групп));
+  auto веса = std::make_shared<ВесаВершин>(разложить_веса(файл, весов, вершин, групп));
 
-  принять_геометрию(std::move(байты), ДЛИНА_МЕТКИ + 8, вершин, граней);
+  принять_геометрию(std::move(геометрия), вершин, граней);
   указать_раздельные_массивы();
   auto начальное = std::make_shared<std::vector<Вектор3>>(вершин);
   if (вершин > 0) std::memcpy(начальное->data(), данные_.data(), 12u * std::size_t{вершин});
@@ -605,9 +651,9 @@ const СостояниеАнимацииКости СОСТОЯНИЕ_БЕЗ_А�
     НачальнаяКость{vector::НОЛЬ, quaternion::ЕДИНИЧНЫЙ}, 0, vector::НОЛЬ, quaternion::ЕДИНИЧНЫЙ, vector::ЕДИНИЦЫ};
 
 std::unique_ptr<Меш> открыть_меш(const std::string& путь) {
-  const std::vector<std::uint8_t> начало = прочитать_файл(путь, ДЛИНА_МЕТКИ);
-  if (метка_совпадает(начало, 1)) return std::make_unique<Меш>(путь, false);
-  if (метка_совпадает(начало, 2)) return std::make_unique<МешСоСкелетом>(путь);
+  ОткрытыйФайл файл(путь);
+  if (метка_совпадает(файл.метка(), 1)) return std::make_unique<Меш>(файл, false);
+  if (метка_совпадает(файл.метка(), 2)) return std::make_unique<МешСоСкелетом>(файл);
   throw МешИсключение("Заголовок файла не соответствует требуемому для меша 1 или 2 версии!");
 }
 

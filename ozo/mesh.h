@@ -12,6 +12,8 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -21,6 +23,34 @@
 #include "ozo/vector.h"
 
 namespace ozo {
+
+namespace mesh {
+// A mesh file opened for reading, its first bytes already taken for the label check; made only in mesh.cpp.
+class ОткрытыйФайл;
+
+// Storage that is about to be overwritten whole: growing it leaves the new elements uninitialised instead of
+// zero-filling them first.
+template <class Т>
+struct БезЗаполнения : std::allocator<Т> {
+  template <class Другой>
+  struct rebind {
+    using other = БезЗаполнения<Другой>;
+  };
+  БезЗаполнения() noexcept = default;
+  template <class Другой>
+  БезЗаполнения(const БезЗаполнения<Другой>&) noexcept {}
+  template <class Что>
+  void construct(Что* где) noexcept(std::is_nothrow_default_constructible_v<Что>) {
+    ::new (static_cast<void*>(где)) Что;
+  }
+  template <class Что, class... Аргументы>
+  void construct(Что* где, Аргументы&&... аргументы) {
+    ::new (static_cast<void*>(где)) Что(std::forward<Аргументы>(аргументы)...);
+  }
+};
+template <class Т>
+using Буфер = std::vector<Т, БезЗаполнения<Т>>;
+}  // namespace mesh
 
 // A faulty mesh file or descriptor; carries a message only.
 class МешИсключение : public std::runtime_error {
@@ -33,6 +63,8 @@ class Меш {
   // Reads a version 1 file (UTF-8 path). раздельные: draw from three separate arrays instead of one interleaved
   // array. Throws МешИсключение for a faulty file; file system errors propagate as std::filesystem errors.
   Меш(const std::string& путь, bool раздельные);
+  // The same from a file открыть_меш has opened, so the file is opened once.
+  Меш(mesh::ОткрытыйФайл& файл, bool раздельные);
   // From arrays given in code: V = позиции.size() / 3, F = индексы.size() / 3. An empty normal list means zero
   // normals. Throws МешИсключение when a count exceeds 65535, текстурные_координаты hold fewer than 2V floats,
   // нормали are neither empty nor at least 3V floats, or an index is not below V.
@@ -93,11 +125,12 @@ class Меш {
   explicit Меш(БезНастройки) noexcept {}
   Меш(const Меш& другой, БезНастройки);
 
-  // Takes the geometry block of V vertices and F triangles that starts at смещение in байты as the data, after
-  // checking its size and every index; the bytes around it are dropped. Throws МешИсключение before anything is
-  // stored. The block stays in the buffer it was read into, so loading copies the file only once.
-  void принять_геометрию(std::vector<std::uint8_t>&& байты, std::size_t смещение, std::uint16_t вершин,
-                         std::uint16_t граней);
+  // Reads a version 1 file past its label: the counts and the geometry block.
+  void загрузить_версию_1(mesh::ОткрытыйФайл& файл, bool раздельные);
+  // Takes the geometry block of V vertices and F triangles as the data, after checking its size and every index.
+  // Throws МешИсключение before anything is stored. The block is the buffer the file was read into, so loading
+  // copies the file's bytes only once.
+  void принять_геометрию(mesh::Буфер<std::uint8_t>&& блок, std::uint16_t вершин, std::uint16_t граней);
   // Interleaved or separate, by the separate flag.
   void настроить_отрисовку();
   std::string положение_вершин_в_данных() const;
@@ -107,8 +140,8 @@ class Меш {
   const float* текстурные_координаты_ = nullptr;
   const std::uint16_t* индексы_ = nullptr;
   const float* нормали_ = nullptr;
-  std::vector<std::uint8_t> данные_;
-  std::vector<float> чередующийся_массив_;
+  mesh::Буфер<std::uint8_t> данные_;
+  mesh::Буфер<float> чередующийся_массив_;
   const float* указатель_чередующегося_ = nullptr;
   std::uint16_t количество_граней_ = 0;
   std::uint16_t количество_вершин_ = 0;
@@ -137,6 +170,8 @@ class МешСоСкелетом : public Меш {
   // Reads a version 2 file. Throws МешИсключение for a faulty file, including triangle indices not below V and
   // weight records naming a group or vertex the file does not have.
   explicit МешСоСкелетом(const std::string& путь);
+  // The same from a file открыть_меш has opened.
+  explicit МешСоСкелетом(mesh::ОткрытыйФайл& файл);
   // Own data and current positions; shares rest positions, group names, weights and skeleton with the source.
   // The copy moves no vertex until установить_скелет is called on it.
   МешСоСкелетом(const МешСоСкелетом& другой);
@@ -165,6 +200,9 @@ class МешСоСкелетом : public Меш {
   const std::shared_ptr<const Скелет>& скелет() const noexcept { return скелет_; }
 
  private:
+  // Reads a version 2 file past its label.
+  void загрузить(mesh::ОткрытыйФайл& файл);
+
   std::shared_ptr<const std::vector<std::string>> имена_групп_;
   std::vector<std::uint16_t> группы_в_скелете_;
   std::shared_ptr<const ВесаВершин> веса_вершин_;
@@ -189,8 +227,8 @@ namespace ozo::mesh {
 // The state of a group that has no bone state: zero rest pose, flags 0, so it moves nothing.
 extern const СостояниеАнимацииКости СОСТОЯНИЕ_БЕЗ_АНИМАЦИИ;
 
-// Reads the first 6 bytes and builds a Меш (version 1, interleaved) or a МешСоСкелетом (version 2) from the file.
-// Throws МешИсключение for any other header; file system errors propagate.
+// Reads the first 6 bytes and builds a Меш (version 1, interleaved) or a МешСоСкелетом (version 2) from the file,
+// which stays open between the two. Throws МешИсключение for any other header; file system errors propagate.
 std::unique_ptr<Меш> открыть_меш(const std::string& путь);
 
 // Where a mesh descriptor gets its mesh and skeleton by resource name; null when there is none. The engine

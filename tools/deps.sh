@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the game and the tests need; quick when nothing is missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libgl-dev
-  libgl1-mesa-dri libglx-mesa0 xvfb xauth xdotool nlohmann-json3-dev fonts-liberation libgtest-dev
+  libgl1-mesa-dri libglx-mesa0 xvfb xauth xdotool scrot nlohmann-json3-dev fonts-liberation libgtest-dev
   libgmock-dev libbenchmark-dev libcsv-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -187,6 +187,30 @@ TEST_F(ФайлМеша, ЧислаЗаПределамиФайлаОтклон�
             "Номер вершины 7 в треугольнике 0 не меньше числа вершин 4");
 }
 
+// The index check reads indices several at a time: an offender in any position, of a block or of the remainder,
+// and one with the top bit set (a signed comparison would take 65535 for -1), must still be found.
+TEST_F(ФайлМеша, НомерВершиныВЛюбомМестеОтклоняется) {
+  ozo::zapis::ОписаниеМеша меш;
+  for (std::uint16_t i = 0; i < 10; ++i) {
+    меш.позиции.push_back({static_cast<float>(i), 0.0f, 0.0f});
+    меш.текстурные_координаты.push_back({0.0f, 0.0f});
+    меш.нормали.push_back({0.0f, 0.0f, 1.0f});
+  }
+  for (std::uint16_t i = 0; i < 9; ++i) меш.треугольники.push_back({i, static_cast<std::uint16_t>(i + 1), 9});
+  ASSERT_NO_THROW(ozo::mesh::открыть_меш(записать("целый.me", ozo::zapis::байты_меша(меш))));
+  for (const std::uint16_t плохой : {std::uint16_t{10}, std::uint16_t{0x8000}, std::uint16_t{65535}}) {
+    for (std::size_t место = 0; место < 27; ++место) {
+      auto испорченный = меш;
+      испорченный.треугольники[место / 3][место % 3] = плохой;
+      const std::string путь = записать("плохой.me", ozo::zapis::байты_меша(испорченный));
+      EXPECT_EQ(текст_исключения([&] { ozo::mesh::открыть_меш(путь); }),
+                "Номер вершины " + std::to_string(плохой) + " в треугольнике " + std::to_string(место / 3) +
+                    " не меньше числа вершин 10")
+          << место;
+    }
+  }
+}
+
 // Counts near the 16-bit limit in a short file must be refused before anything is allocated for them.
 TEST_F(ФайлМеша, БольшиеСчётчикиВКороткомФайле) {
   const std::vector<std::vector<std::uint8_t>> файлы = {
