@@ -143,8 +143,16 @@ bool запустить_движок(const std::vector<std::string>& ресур�
   });
 
   движок_запущен = okno::создать_окно(параметры_из_настроек(настройки));
-  if (движок_запущен) менеджер = std::make_unique<OZOМенеджер>(ресурсы);
-  return движок_запущен;
+  if (!движок_запущен) return false;
+  try {
+    менеджер = std::make_unique<OZOМенеджер>(ресурсы);
+  } catch (...) {
+    // A failed start leaves nothing open, as a failure of the window itself does.
+    okno::закрыть_окно();
+    движок_запущен = false;
+    throw;
+  }
+  return true;
 }
 
 void остановить_движок() {
