@@ -224,6 +224,14 @@ std::shared_ptr<Цифра> получить_цифру(std::int32_t значе�
   return цифра;
 }
 
+void обновить_числа(float dt) {
+  for (std::size_t i = числа.size(); i-- > 0;) {
+    if (!числа[i]->обновить(dt)) continue;
+    числа[i]->убить();
+    числа.erase(числа.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
 void построить_материалы_цифр() {
   материалы_цифр.clear();
   for (int i = 1; i <= ЧИСЛО_ЦВЕТОВ; ++i) {
