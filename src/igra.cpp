@@ -27,6 +27,14 @@ namespace {
 
 using my_utils::journal::УровниЖурнала;
 
+// Another file's thread_locals are reached through these calls: GCC 12 under UBSan reports such an access as a null
+// pointer when the linker has relaxed it (the check reads flags the relaxed code no longer sets), and a call that
+// is neither inlined nor checked keeps the check away from it.
+[[gnu::noinline, gnu::no_sanitize("null")]] const my_utils::СтруктураНастроек& настройки_игры() {
+  return nastroiki::настройки;
+}
+[[gnu::noinline, gnu::no_sanitize("null")]] void отпустить_события_игры() { sobytija::события_игры.reset(); }
+
 // Everything of the game that holds scene places, objects, panels, textures or bindings, screens first (they
 // hand their balls and explosions back to the pools), then the pools, the in-game display and the materials.
 // Registered with the engine, so it runs at the start of остановить_движок, before the manager and the GL context
@@ -38,7 +46,7 @@ void освободить_игру() {
   samolet::очистить_пул();
   igrovaja_statistika::освободить();
   sharik::освободить_материалы();
-  sobytija::события_игры.reset();
+  отпустить_события_игры();
 }
 
 // Test-only, off unless the environment sets them: every frame counts as this many seconds, so a scripted run
@@ -70,7 +78,7 @@ void обработать_кадр(float dt) {
 int main() {
   try {
     nastroiki::загрузить("настройки.cfg");
-    const auto& н = nastroiki::настройки;
+    const auto& н = настройки_игры();
     my_utils::journal::запустить_журнал(н.строки.at("файл_журнала"), н.строки.at("общий_уровень"),
                                         н.словари_строк.at("уровни_модулей"));
     nastroiki::сообщить_о_незагруженных();

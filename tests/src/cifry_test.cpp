@@ -19,6 +19,7 @@ namespace {
 // instruction the linker later rewrites (initial-exec to local-exec), and stops on a false "null pointer". The
 // module state is reached through these unchecked accessors instead.
 #define НЕПРОВЕРЯЕМЫЙ [[gnu::noinline, gnu::no_sanitize("null")]]
+НЕПРОВЕРЯЕМЫЙ std::vector<std::shared_ptr<cifry::Число>>& числа_в_игре() { return cifry::числа; }
 НЕПРОВЕРЯЕМЫЙ cifry::ПулЧисел& пул_чисел() { return cifry::мёртвые_числа; }
 НЕПРОВЕРЯЕМЫЙ std::vector<std::shared_ptr<ozo::Материал>>& материалы_цифр() { return cifry::материалы_цифр; }
 
@@ -85,6 +86,24 @@ TEST_F(ЦифрыБезОкнаТест, ЖивётПятьСекундИПод�
   const auto высота = число->получить_место()->получить_позицию().y;
   EXPECT_TRUE(число->обновить(0.01f));
   EXPECT_EQ(число->получить_место()->получить_позицию().y, высота);  // nothing moves in the last frame
+}
+
+TEST_F(ЦифрыБезОкнаТест, КадрУбираетЗаконченныеЧисла) {
+  числа_в_игре().push_back(cifry::получить_число(1, 0, {}));
+  cifry::обновить_числа(3.0f);
+  числа_в_игре().push_back(cifry::получить_число(2, 0, {}));
+  числа_в_игре().push_back(cifry::получить_число(3, 0, {}));
+  const auto первое = числа_в_игре()[0];
+  const auto остальные = std::vector{числа_в_игре()[1], числа_в_игре()[2]};
+  cifry::обновить_числа(2.0f);  // the first has exactly 0 left
+  EXPECT_EQ(числа_в_игре().size(), 3u);
+  cifry::обновить_числа(1.0f);
+  EXPECT_EQ(числа_в_игре(), остальные);
+  ASSERT_FALSE(пул_чисел().empty());
+  EXPECT_EQ(пул_чисел().front(), первое);
+  EXPECT_EQ(первое->получить_место()->получить_родителя(), nullptr);
+  cifry::обновить_числа(2.5f);
+  EXPECT_TRUE(числа_в_игре().empty());
 }
 
 TEST_F(ЦифрыБезОкнаТест, ЧислоНедопустимогоЦветаНеСтроитсяИНеПопадаетВПул) {

@@ -11,7 +11,9 @@ namespace {
 // instruction the linker later rewrites (initial-exec to local-exec), and stops on a false "null pointer". The
 // module state is reached through these unchecked accessors instead.
 #define НЕПРОВЕРЯЕМЫЙ [[gnu::noinline, gnu::no_sanitize("null")]]
-НЕПРОВЕРЯЕМЫЙ std::unique_ptr<igrovaja_statistika::ИгроваяСтатистика>& статистика() { return igrovaja_statistika::статистика; }
+НЕПРОВЕРЯЕМЫЙ std::unique_ptr<igrovaja_statistika::ИгроваяСтатистика>& статистика() {
+  return igrovaja_statistika::статистика;
+}
 
 
 using igrovaja_statistika::ИгроваяСтатистика;

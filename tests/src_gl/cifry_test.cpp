@@ -51,15 +51,7 @@ struct ЦифрыGLТест : ozo::test::ОкноGLТест {
     ozo::test::ОкноGLТест::TearDown();
   }
 
-  // What the field does at the end of a frame: update from the last to the first, retire the finished ones.
-  static void шаг(float dt) {
-    for (std::size_t i = числа_в_игре().size(); i-- > 0;) {
-      if (числа_в_игре()[i]->обновить(dt)) {
-        числа_в_игре()[i]->убить();
-        числа_в_игре().erase(числа_в_игре().begin() + static_cast<std::ptrdiff_t>(i));
-      }
-    }
-  }
+  static void шаг(float dt) { cifry::обновить_числа(dt); }
   static std::shared_ptr<Число> показать(int значение, int цвет, ozo::Вектор3 где) {
     числа_в_игре().push_back(cifry::получить_число(значение, цвет, где));
     return числа_в_игре().back();
