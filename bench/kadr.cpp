@@ -1,9 +1,15 @@
 // One frame through the renderer's loop (events, tick, projection, drawing, swap) on SDL's offscreen driver at
-// 800 × 600: an empty scene against 600 lit, textured balls. Prints the ratio of the two medians at the end.
-//   build/bench/bench_kadr --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// 800 × 600: an empty scene against 100 and 600 lit, textured balls. Prints the ratio of the medians at the end;
+// the counter "сбоев_страниц" is minor page faults per frame.
+//   build/bench/bench_kadr --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
+// With --без_удержания_памяти the engine's start-up leaves glibc's allocator at its defaults (freed memory goes
+// back to the system), so that two runs show what keeping it is worth.
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -16,6 +22,7 @@
 #include <numbers>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -30,6 +37,17 @@
 #include "ozo/zavisimost/texture_SDL2_GL.h"
 #include "ozo/zavisimost/vis_gl.h"
 
+bool без_удержания_памяти = false;
+
+// The engine's start-up is the program's only caller of mallopt; this definition stands in for the C library's
+// (the executable's symbol comes first) and passes the call on unless the run is to go without it.
+extern "C" int mallopt(int параметр, int значение) {
+  using Настройка = int (*)(int, int);
+  static const auto настоящая = reinterpret_cast<Настройка>(::dlsym(RTLD_NEXT, "mallopt"));
+  if (без_удержания_памяти) return 1;
+  return настоящая != nullptr ? настоящая(параметр, значение) : 0;
+}
+
 namespace {
 
 namespace движок = ozo::nastroyki_ozo;
@@ -42,6 +60,7 @@ constexpr int ДОЛЕК = 32;
 constexpr int ПОЯСОВ = 16;
 const char* const ПУСТАЯ = "кадр/пустая_сцена";
 const char* const ШАРЫ = "кадр/600_шаров";
+const char* const СТО_ШАРОВ = "кадр/100_шаров";
 
 // A UV sphere of radius r about the origin: (долек + 1) × (поясов + 1) vertices (the seam column is doubled so
 // that u runs 0..1), two triangles per cell, counter-clockwise from outside.
@@ -97,9 +116,9 @@ void очистить_сцену() {
   м.камера->установить_дальнюю_плоскость(100.0f);
 }
 
-// 30 × 20 balls 10 apart in the z = 0 plane, one shared mesh and material, a lamp, and the camera far enough back
-// to see them all.
-void построить_шары() {
+// рядов × в_ряду balls 10 apart in the z = 0 plane, one shared mesh and material, a lamp, and the camera far enough
+// back to see the 30 × 20 grid.
+void построить_шары(int рядов, int в_ряду) {
   auto& м = *движок::менеджер;
   очистить_сцену();
   const auto меш = сфера(ДИАМЕТР / 2.0f, ДОЛЕК, ПОЯСОВ);
@@ -108,11 +127,11 @@ void построить_шары() {
   материал->установить_бликовый_цвет(0.5f, 0.5f, 0.5f, 1.0f);
   материал->установить_степень_блика(30.0f);
   материал->установить_диффузную_текстуру(текстура_шара());
-  for (int ряд = 0; ряд < РЯДОВ; ++ряд) {
-    for (int i = 0; i < ШАРОВ_В_РЯДУ; ++i) {
-      const std::string имя = "шар_" + std::to_string(ряд * ШАРОВ_В_РЯДУ + i);
-      const ozo::Вектор3 где((static_cast<float>(i) - (ШАРОВ_В_РЯДУ - 1) / 2.0f) * ШАГ_СЕТКИ,
-                             (static_cast<float>(ряд) - (РЯДОВ - 1) / 2.0f) * ШАГ_СЕТКИ, 0.0f);
+  for (int ряд = 0; ряд < рядов; ++ряд) {
+    for (int i = 0; i < в_ряду; ++i) {
+      const std::string имя = "шар_" + std::to_string(ряд * в_ряду + i);
+      const ozo::Вектор3 где((static_cast<float>(i) - static_cast<float>(в_ряду - 1) / 2.0f) * ШАГ_СЕТКИ,
+                             (static_cast<float>(ряд) - static_cast<float>(рядов - 1) / 2.0f) * ШАГ_СЕТКИ, 0.0f);
       м.начальное_место->создать_место(имя, где, ozo::quaternion::ЕДИНИЧНЫЙ, ozo::vector::ЕДИНИЦЫ)
           ->прикрепить_объект(std::make_shared<ozo::Объект>(имя, меш, материал));
     }
@@ -125,8 +144,15 @@ void построить_шары() {
   м.камера->установить_дальнюю_плоскость(1000.0f);
 }
 
+long сбоев_страниц() {
+  rusage р{};
+  ::getrusage(RUSAGE_SELF, &р);
+  return р.ru_minflt;
+}
+
 void кадры(benchmark::State& state) {
   auto& визуализатор = *движок::менеджер->визуализатор;
+  const long сбоев_до = сбоев_страниц();
   for (auto _ : state) {
     if (визуализатор.запустить(1) != 1) {
       state.SkipWithError("the frame loop stopped");
@@ -136,6 +162,8 @@ void кадры(benchmark::State& state) {
     glFinish();
   }
   state.counters["граней"] = static_cast<double>(движок::менеджер->начальное_место->число_граней());
+  state.counters["сбоев_страниц"] = benchmark::Counter(static_cast<double>(сбоев_страниц() - сбоев_до),
+                                                       benchmark::Counter::kAvgIterations);
 }
 
 void BM_ПустаяСцена(benchmark::State& state) {
@@ -144,7 +172,13 @@ void BM_ПустаяСцена(benchmark::State& state) {
 }
 
 void BM_ШестьсотШаров(benchmark::State& state) {
-  построить_шары();
+  построить_шары(РЯДОВ, ШАРОВ_В_РЯДУ);
+  кадры(state);
+  очистить_сцену();
+}
+
+void BM_СтоШаров(benchmark::State& state) {
+  построить_шары(10, 10);
   кадры(state);
   очистить_сцену();
 }
@@ -172,10 +206,19 @@ class Отчёт : public benchmark::ConsoleReporter {
 }  // namespace
 
 BENCHMARK(BM_ПустаяСцена)->Name(ПУСТАЯ)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_СтоШаров)->Name(СТО_ШАРОВ)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ШестьсотШаров)->Name(ШАРЫ)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  // Our own flag goes before the benchmark library sees the arguments.
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) != "--без_удержания_памяти") continue;
+    без_удержания_памяти = true;
+    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+    break;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
@@ -188,10 +231,14 @@ int main(int argc, char** argv) {
     движок::запустить_движок({}, файл.string());
     Отчёт отчёт;
     benchmark::RunSpecifiedBenchmarks(&отчёт);
+    std::printf("память: %s\n", без_удержания_памяти ? "возвращается системе (glibc по умолчанию)"
+                                                     : "освобождённая остаётся у процесса");
     const auto пустая = отчёт.времена.find(ПУСТАЯ);
-    const auto шары = отчёт.времена.find(ШАРЫ);
-    if (пустая != отчёт.времена.end() && шары != отчёт.времена.end() && пустая->second > 0.0) {
-      std::printf("%s / %s (%s): %.2f\n", ШАРЫ, ПУСТАЯ, отчёт.медианы.size() == 2 ? "медианы" : "одиночные замеры",
+    for (const char* шары_имя : {СТО_ШАРОВ, ШАРЫ}) {
+      const auto шары = отчёт.времена.find(шары_имя);
+      if (пустая == отчёт.времена.end() || шары == отчёт.времена.end() || пустая->second <= 0.0) continue;
+      const bool медианы = отчёт.медианы.contains(ПУСТАЯ) && отчёт.медианы.contains(шары_имя);
+      std::printf("%s / %s (%s): %.2f\n", шары_имя, ПУСТАЯ, медианы ? "медианы" : "одиночные замеры",
                   шары->second / пустая->second);
     }
   } catch (const std::exception& ошибка) {

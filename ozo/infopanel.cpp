@@ -137,7 +137,8 @@ std::shared_ptr<ЭлементИнфопанели> Инфопанель::най
 }
 
 void Инфопанель::нарисовать() {
-  if (!включено_) return;
+  // A negative size (a descriptor can ask for one) is not a viewport GL takes: nothing to draw.
+  if (!включено_ || ширина_ < 0 || высота_ < 0) return;
   glViewport(x_, y_, ширина_, высота_);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();

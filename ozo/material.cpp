@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -15,6 +16,8 @@ namespace {
 using my_utils::journal::УровниЖурнала;
 
 constexpr const char* ТЕГ = "материал";
+// GL_SHININESS accepts 0..128.
+constexpr float НАИБОЛЬШАЯ_СТЕПЕНЬ_БЛИКА = 128.0f;
 
 std::string цвет_текстом(const char* название, const Материал::Цвет& ц) {
   return my_utils::сформатировать("%s(%.2g, %.2g, %.2g, %.2g) ", название, static_cast<double>(ц[0]),
@@ -53,7 +56,9 @@ void Материал::установить_окружающий_цвет(float 
 
 void Материал::установить_бликовый_цвет(float r, float g, float b, float a) { бликовый_цвет = {r, g, b, a}; }
 
-void Материал::установить_степень_блика(float степень) { степень_блика = степень; }
+void Материал::установить_степень_блика(float степень) {
+  степень_блика = степень >= 0.0f ? std::min(степень, НАИБОЛЬШАЯ_СТЕПЕНЬ_БЛИКА) : 0.0f;
+}
 
 void Материал::установить_прозрачность(bool значение) { прозрачность = значение; }
 

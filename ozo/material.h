@@ -59,6 +59,8 @@ class Материал {
   // From now on diffuse changes leave the ambient colour alone.
   virtual void установить_окружающий_цвет(float r, float g, float b, float a);
   virtual void установить_бликовый_цвет(float r, float g, float b, float a);
+  // GL takes a specular exponent in 0..128 only and refuses the whole call otherwise, leaving an error behind for
+  // the next caller to trip over: a value outside is clamped to the nearer end, NaN becomes 0.
   virtual void установить_степень_блика(float степень);
   // A transparent material's objects are drawn in pass 2, all others in pass 1.
   virtual void установить_прозрачность(bool прозрачность);

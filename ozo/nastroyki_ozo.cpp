@@ -1,6 +1,8 @@
 // Engine start-up in its fixed order, and the orderly end that releases GL owners before the context.
 #include "ozo/nastroyki_ozo.h"
 
+#include <malloc.h>
+
 #include <cinttypes>
 #include <exception>
 #include <limits>
@@ -17,6 +19,17 @@ thread_local bool движок_запущен = false;
 thread_local std::unique_ptr<OZOМенеджер> менеджер;
 
 namespace {
+
+// The GL driver frees and allocates its per-draw buffers again every frame. With glibc's defaults the freed memory
+// goes back to the system and is faulted in again on the next frame (about 1,400 page faults a frame at 100 balls,
+// nearly half the frame's cost), so the process keeps it: no trimming of the heap, and blocks below 32 MiB (the
+// largest threshold glibc would reach by itself) come from the heap rather than from mmap.
+void удерживать_освобождённую_память() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
+}
 
 using my_utils::journal::УровниЖурнала;
 namespace okno = zavisimost::okno_SDL2;
@@ -114,6 +127,7 @@ void проверить_размеры_окна(my_utils::СтруктураНа
 bool запустить_движок(const std::vector<std::string>& ресурсы, const std::string& файл_настроек) {
   // A second start begins from nothing: the previous engine is ended and the defaults are fresh.
   остановить_движок();
+  удерживать_освобождённую_память();
   thread_local Завершение завершение;
   настройки = новые_настройки();
   настройки.загрузить(файл_настроек.empty() ? ФАЙЛ_НАСТРОЕК : файл_настроек, '\n');
@@ -129,8 +143,16 @@ bool запустить_движок(const std::vector<std::string>& ресур�
   });
 
   движок_запущен = okno::создать_окно(параметры_из_настроек(настройки));
-  if (движок_запущен) менеджер = std::make_unique<OZOМенеджер>(ресурсы);
-  return движок_запущен;
+  if (!движок_запущен) return false;
+  try {
+    менеджер = std::make_unique<OZOМенеджер>(ресурсы);
+  } catch (...) {
+    // A failed start leaves nothing open, as a failure of the window itself does.
+    okno::закрыть_окно();
+    движок_запущен = false;
+    throw;
+  }
+  return true;
 }
 
 void остановить_движок() {

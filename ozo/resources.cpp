@@ -1,5 +1,8 @@
 #include "ozo/resources.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -36,7 +39,15 @@ std::string utf8_из_пути(const fs::path& путь) {
   return std::string(текст.begin(), текст.end());
 }
 
-char32_t строчная(char32_t c) {
+// The C library's Unicode case tables, reached through a locale object so that no global locale changes. Made
+// once and kept for the life of the program; null where the system has no C.UTF-8 locale.
+locale_t локаль_utf8() {
+  static const locale_t локаль = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  return локаль;
+}
+
+// The fallback without a UTF-8 locale: ASCII, Latin-1, Latin Extended-A and Cyrillic.
+char32_t строчная_по_таблице(char32_t c) {
   if (c < 0x80) return (c >= U'A' && c <= U'Z') ? c + 0x20 : c;
   if (c >= 0xC0 && c <= 0xDE) return c == 0xD7 ? c : c + 0x20;  // U+00D7 is the multiplication sign
   if (c >= 0x100 && c <= 0x17F) {
@@ -58,6 +69,15 @@ char32_t строчная(char32_t c) {
     return c;
   }
   return c;
+}
+
+char32_t строчная(char32_t c) {
+  if (c < 0x80) return (c >= U'A' && c <= U'Z') ? c + 0x20 : c;
+  static_assert(sizeof(wint_t) >= sizeof(char32_t));
+  if (const locale_t локаль = локаль_utf8()) {
+    return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), локаль));
+  }
+  return строчная_по_таблице(c);
 }
 
 // Decodes one well-formed UTF-8 sequence at позиция; returns its length, 0 when the bytes are malformed.

@@ -40,8 +40,9 @@ class ИменаРесурсов {
 
 namespace resources {
 
-// Unicode simple lower-case mapping of UTF-8 text for ASCII, Latin-1, Latin Extended-A and Cyrillic;
-// other characters and malformed bytes pass through unchanged.
+// Unicode simple lower-case mapping of UTF-8 text, from the C library's tables for the C.UTF-8 locale (on a
+// system without that locale: ASCII, Latin-1, Latin Extended-A and Cyrillic only); malformed bytes pass through
+// unchanged.
 std::string в_нижний_регистр(std::string_view текст);
 
 // The generic cache's log line for a name that could not be loaded.

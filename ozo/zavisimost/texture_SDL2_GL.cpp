@@ -40,6 +40,12 @@ int формат_gl(const SDL_Surface& поверхность) noexcept {
   return поверхность.format->BytesPerPixel == 4 ? GL_RGBA : GL_RGB;
 }
 
+// Reads out the errors earlier calls left. Bounded: a lost context may keep answering with an error.
+void сбросить_ошибки_gl() noexcept {
+  for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+}
+
 }  // namespace
 
 void УдалительПоверхности::operator()(SDL_Surface* поверхность) const noexcept { SDL_FreeSurface(поверхность); }
@@ -120,6 +126,9 @@ void Текстура_SDL2_GL::загрузить_поверхность(SDL_Sur
     return;
   }
 
+  // glGetError reports the oldest error anyone left since it was last read: without clearing them first, a
+  // stray error of earlier drawing would make this upload look failed.
+  сбросить_ошибки_gl();
   if (номер.получить() == 0) {
     GLuint новый = 0;
     glGenTextures(1, &новый);
@@ -140,7 +149,11 @@ void Текстура_SDL2_GL::загрузить_поверхность(SDL_Sur
   if (ошибка != GL_NO_ERROR) {
     журналировать(ТЕГ, УровниЖурнала::Ошибка,
                   [&] { return my_utils::сформатировать("Ошибка копирования текстуры %u", ошибка); });
+    // No name, no picture: nothing of the previous image may still be reported.
     номер.освободить();
+    ширина = 0;
+    высота = 0;
+    формат = 0;
     return;
   }
   ширина = поверхность.w;

@@ -57,7 +57,8 @@ class Текстура_SDL2 : public Текстура {
 class Текстура_SDL2_GL : public Текстура_SDL2 {
  public:
   void привязать() override;
-  // Re-uploading keeps the texture's GL name. A GL error leaves the texture without a name.
+  // Re-uploading keeps the texture's GL name. A GL error leaves the texture without a name and without a size
+  // or format. Errors left by earlier GL calls do not count against the upload.
   void загрузить_поверхность(SDL_Surface& поверхность) override;
 };
 

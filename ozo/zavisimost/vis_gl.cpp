@@ -5,7 +5,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "my_utils/journal.h"
+#include "my_utils/tekst.h"
 #include "ozo/camera.h"
 #include "ozo/mesto.h"
 #include "ozo/ozo_manager.h"
@@ -39,8 +42,23 @@ void Визуализатор_gl::настроить_проекцию() {
   double ближняя = БЛИЖНЯЯ_БЕЗ_КАМЕРЫ;
   double дальняя = ДАЛЬНЯЯ_БЕЗ_КАМЕРЫ;
   if (менеджер.камера) {
-    ближняя = менеджер.камера->получить_ближнюю_плоскость();
-    дальняя = менеджер.камера->получить_дальнюю_плоскость();
+    const double б = менеджер.камера->получить_ближнюю_плоскость();
+    const double д = менеджер.камера->получить_дальнюю_плоскость();
+    // glFrustum refuses near <= 0 or near >= far (and draws with the previous projection): planes like that
+    // fall back to the defaults, reported once per pair.
+    if (б > 0.0 && б < д && std::isfinite(д)) {
+      ближняя = б;
+      дальняя = д;
+    } else {
+      const auto одно = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+      if (!сообщены_плохие || !одно(б, плохие_плоскости[0]) || !одно(д, плохие_плоскости[1])) {
+        сообщены_плохие = true;
+        плохие_плоскости = {б, д};
+        my_utils::journal::журналировать("визуализатор", my_utils::journal::УровниЖурнала::Предупреждение, [&] {
+          return my_utils::сформатировать("Плоскости камеры %g и %g негодны, берём %g и %g", б, д, ближняя, дальняя);
+        });
+      }
+    }
   }
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();

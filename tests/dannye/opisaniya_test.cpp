@@ -185,11 +185,14 @@ TEST(Картинки, КнопкиПрозрачныВокругИНепроз�
       EXPECT_EQ(альфа(п.get(), 512 * кнопка + 2, 300 * вид + 2), 0);
       EXPECT_EQ(альфа(п.get(), 512 * кнопка + 256, 300 * вид + 150), 255);
     }
-  // The victory panel's background leaves the score band (heights 0.2 to 0.33 of the panel) clear.
+  // The victory panel's background is opaque under the score (widths 0.2 to 0.8, heights 0.2 to 0.33), so the
+  // field behind never shows through the text.
   const auto победа = загрузить("победа_фон");
   ASSERT_NE(победа, nullptr);
   for (double высота = 0.2; высота <= 0.33; высота += 0.01)
-    EXPECT_EQ(альфа(победа.get(), 256, static_cast<int>((1.0 - высота) * 512)), 0) << высота;
+    for (double ширина : {0.2, 0.5, 0.8})
+      EXPECT_EQ(альфа(победа.get(), static_cast<int>(ширина * 511), static_cast<int>((1.0 - высота) * 512)), 255)
+          << ширина << ", " << высота;
 }
 
 TEST(Имена, СоставныеБуквыИПрочиеРесурсы) {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -218,15 +219,48 @@ TEST_F(ЧтениеМатериала, ЧтениеИдётДальшеПосл�
                           СтрокаЖурнала{"материал", УровниЖурнала::Ошибка, "не получилось создать окружающий_цвет"}));
 }
 
+// A specular exponent GL refuses would leave a GL error behind every frame, which fails the next texture upload.
+TEST(Материал, СтепеньБликаВПределахGL) {
+  const struct {
+    float задано, ожидается;
+  } случаи[] = {{200.0f, 128.0f},
+                {128.0f, 128.0f},
+                {0.5f, 0.5f},
+                {0.0f, 0.0f},
+                {-1.0f, 0.0f},
+                {std::numeric_limits<float>::infinity(), 128.0f},
+                {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+  for (const auto& с : случаи) {
+    Материал м;
+    м.установить_степень_блика(с.задано);
+    EXPECT_EQ(м.получить_степень_блика(), с.ожидается) << с.задано;
+    EXPECT_EQ(м.подготовить_применение().степень_блика, с.ожидается) << с.задано;
+  }
+}
+
 TEST_F(ЧтениеМатериала, СтепеньБликаТолькоИзДробногоЛитерала) {
   struct Случай {
     const char* значение;
     float ожидается;
   } случаи[] = {
-      {"10.0", 10.0f}, {"1e1", 10.0f}, {"1E1", 10.0f}, {"2.5e+1", 25.0f}, {"-0.5", -0.5f}, {"0.0", 0.0f},
+      {"10.0", 10.0f},
+      {"1e1", 10.0f},
+      {"1E1", 10.0f},
+      {"2.5e+1", 25.0f},
+      {"0.0", 0.0f},
+      // Beyond what GL takes: clamped to 0..128.
+      {"-0.5", 0.0f},
+      {"128.0", 128.0f},
+      {"200.0", 128.0f},
+      {"1e30", 128.0f},
       // Integer literals are not floating-point numbers, whatever their value.
-      {"10", 5.0f}, {"0", 5.0f}, {"-3", 5.0f},
-      {"\"10.0\"", 5.0f}, {"[10.0]", 5.0f}, {"null", 5.0f}, {"true", 5.0f},
+      {"10", 5.0f},
+      {"0", 5.0f},
+      {"-3", 5.0f},
+      {"\"10.0\"", 5.0f},
+      {"[10.0]", 5.0f},
+      {"null", 5.0f},
+      {"true", 5.0f},
   };
   for (const auto& с : случаи) {
     SCOPED_TRACE(с.значение);

@@ -46,9 +46,9 @@ std::string сообщение_об_ошибке(const ozo::ИменаРесур
 
 TEST_F(Ресурсы, ВидПоРасширениюБезУчётаРегистраИмяСРегистром) {
   const std::string модели = каталог("модели");
-  for (const char* имя : {"Шар.PNG", "a.b.me", "кость.Sk", "фон.JpG", "дерево.tga", "карта.TIF", "мат.ma", "куб.OB",
-                          "панель.Ip", "шрифт.ttf", "старый.FON", "атрибуты.FnAttr", ".me", "README", "точка.",
-                          "звук.wav", "похоже.МЕ"}) {
+  for (const char* имя : {"Шар.PNG", "a.b.me", "кость.Sk", "взрыв.S\u212A", "фон.JpG", "дерево.tga", "карта.TIF",
+                          "мат.ma", "куб.OB", "панель.Ip", "шрифт.ttf", "старый.FON", "атрибуты.FnAttr", ".me",
+                          "README", "точка.", "звук.wav", "похоже.МЕ"}) {
     файл(std::string("модели/") + имя);
   }
   const ozo::ИменаРесурсов имена({модели});
@@ -56,6 +56,8 @@ TEST_F(Ресурсы, ВидПоРасширениюБезУчётаРегис�
   EXPECT_EQ(имена.путь("Шар", "картинка"), модели + "/Шар.PNG");
   EXPECT_EQ(имена.путь("a.b", "меш"), модели + "/a.b.me");
   EXPECT_EQ(имена.путь("кость", "скелет"), модели + "/кость.Sk");
+  // The Kelvin sign lower-cases to k.
+  EXPECT_EQ(имена.путь("взрыв", "скелет"), модели + "/взрыв.S\u212A");
   EXPECT_EQ(имена.путь("фон", "картинка"), модели + "/фон.JpG");
   EXPECT_EQ(имена.путь("дерево", "картинка"), модели + "/дерево.tga");
   EXPECT_EQ(имена.путь("карта", "картинка"), модели + "/карта.TIF");
@@ -72,7 +74,7 @@ TEST_F(Ресурсы, ВидПоРасширениюБезУчётаРегис�
   EXPECT_EQ(сообщение_об_ошибке(имена, "точка", "меш"), "меш[точка]");
   std::size_t всего = 0;
   for (const auto& [вид, таблица] : имена.имена) всего += таблица.size();
-  EXPECT_EQ(всего, 12u);
+  EXPECT_EQ(всего, 13u);
   EXPECT_EQ(имена.каталоги, std::vector<std::string>{модели});
   EXPECT_EQ(имена.расширения.at("картинка"), (std::vector<std::string>{".jpg", ".png", ".tga", ".tif"}));
   EXPECT_EQ(имена.расширения.size(), 8u);
@@ -158,10 +160,12 @@ TEST(НижнийРегистр, ТаблицаСимволов) {
       {"ШАР.ПНГ", "шар.пнг"},
       {"ѢѲҊҾӀӁӍӐӸԀԮ", "ѣѳҋҿӏӂӎӑӹԁԯ"},
       {"ѣӂԯ", "ѣӂԯ"},
-      {"ΩＡ😀", "ΩＡ😀"},  // outside the mapped blocks: unchanged
-      {"A\xFFZ", "a\xFFz"},  // malformed bytes pass through
-      {"\xD0", "\xD0"},        // truncated sequence
-      {"\xC0\x81", "\xC0\x81"},  // overlong encoding is not a letter
+      {"ΣΑΡ.ΩＡ", "σαρ.ωａ"},                           // Greek, the Ohm sign, fullwidth
+      {"\u212A\u0531\U00010400", "k\u0561\U00010428"},  // the Kelvin sign, Armenian, Deseret
+      {"\u1E9E😀", "ß😀"},                                // capital sharp s; no case
+      {"A\xFFZ", "a\xFFz"},                             // malformed bytes pass through
+      {"\xD0", "\xD0"},                                 // truncated sequence
+      {"\xC0\x81", "\xC0\x81"},                         // overlong encoding is not a letter
       {"", ""},
   };
   for (const auto& [вход, выход] : случаи) EXPECT_EQ(в_нижний_регистр(вход), выход) << вход;

@@ -189,8 +189,9 @@ TEST_F(ТекстурыGLТест, ПривязкаТекстурыИПусто�
   EXPECT_EQ(привязанная(), 0);
 }
 
-// GL refuses an image wider than it can take: the texture is left without a name, and keeps its size.
-TEST_F(ТекстурыGLТест, ОтказGLОставляетТекстуруБезИмени) {
+// GL refuses an image wider than it can take: the texture is left without a name, and without the size and
+// format of the picture it no longer has.
+TEST_F(ТекстурыGLТест, ОтказGLОставляетТекстуруБезИмениИРазмера) {
   GLint наибольшая = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &наибольшая);
   ПоверхностьSDL широкая(SDL_CreateRGBSurfaceWithFormat(0, наибольшая + 1, 1, 0, SDL_PIXELFORMAT_RGBA32));
@@ -199,15 +200,33 @@ TEST_F(ТекстурыGLТест, ОтказGLОставляетТекстур�
   Текстура_SDL2_GL текстура;
   текстура.создать_из_текста(*шрифт, "ABC", {1.0f, 1.0f, 1.0f});
   const GLuint прежний = текстура.получить_номер();
-  const int ширина = текстура.получить_ширину();
   ASSERT_NE(прежний, 0u);
+  ASSERT_GT(текстура.получить_ширину(), 0);
 
   текстура.загрузить_поверхность(*широкая);
   EXPECT_EQ(текстура.получить_номер(), 0u);
   EXPECT_EQ(glIsTexture(прежний), GL_FALSE);
-  EXPECT_EQ(текстура.получить_ширину(), ширина);
+  EXPECT_EQ(текстура.получить_ширину(), 0);
+  EXPECT_EQ(текстура.получить_высоту(), 0);
+  EXPECT_EQ(текстура.получить_формат(), 0);
+  EXPECT_EQ(текстура.отношение_сторон(), -1.0f);
   EXPECT_EQ(сколько(ТЕГ_SDLGL, "Ошибка копирования текстуры 1281"), 1u);  // GL_INVALID_VALUE
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// An error some earlier call left in GL's queue (here a shininess GL refuses) is not this upload's failure.
+TEST_F(ТекстурыGLТест, ОшибкаОставленнаяРаньшеНеВалитЗагрузку) {
+  for (const GLenum оставленная : {GL_INVALID_VALUE, GL_INVALID_ENUM}) {
+    SCOPED_TRACE(оставленная);
+    if (оставленная == GL_INVALID_VALUE) glMaterialf(GL_FRONT, GL_SHININESS, 200.0f);
+    if (оставленная == GL_INVALID_ENUM) glEnable(0xFFFF);
+    Текстура_SDL2_GL текстура;
+    текстура.создать_из_текста(*шрифт, "Очки: 10", {1.0f, 1.0f, 1.0f});
+    EXPECT_NE(текстура.получить_номер(), 0u);
+    EXPECT_GT(текстура.получить_ширину(), 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+  EXPECT_EQ(журнал.начинающихся(ТЕГ_SDLGL, "Ошибка копирования текстуры"), 0u);
 }
 
 TEST_F(ТекстурыGLТест, ВладелецИмениТекстуры) {

@@ -1,6 +1,8 @@
 // The renderer with the engine started as the game starts it (a 160 × 120 window on the offscreen driver): its
 // GL state, the projection, what one frame draws where (read back from the back buffer before any swap), and the
 // frame loop driven by pushed events.
+#include "ozo/zavisimost/vis_gl.h"
+
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -11,17 +13,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "gl_fixture.h"
 #include "ozo/camera.h"
 #include "ozo/infopanel.h"
+#include "ozo/material.h"
 #include "ozo/nastroyki_ozo.h"
 #include "ozo/ozo_manager.h"
 #include "ozo/zavisimost/okno_SDL2.h"
 #include "ozo/zavisimost/sobytija_SDL2.h"
-#include "ozo/zavisimost/vis_gl.h"
 #include "scena_pomoshniki.h"
 
 #ifndef OZO_KADRY
@@ -109,6 +112,13 @@ TEST_F(ВизуализаторТест, ПроекцияОтОкнаИПлос�
       {"окно 800 × 600", true, 2.0f, 100.0f, 800, 600, 4.0 / 3.0, 2.0, 100.0},
       {"окно 0 × 0", true, 2.0f, 100.0f, 0, 0, 1.0, 2.0, 100.0},
       {"окно нулевой высоты", true, 2.0f, 100.0f, 300, 0, 300.0, 2.0, 100.0},
+      // Planes GL refuses give the defaults, not a GL error and the previous frame's projection.
+      {"ближняя 0", true, 0.0f, 100.0f, Ш, В, 4.0 / 3.0, 2.0, 100.0},
+      {"ближняя отрицательна", true, -1.0f, 100.0f, Ш, В, 4.0 / 3.0, 2.0, 100.0},
+      {"ближняя равна дальней", true, 5.0f, 5.0f, Ш, В, 4.0 / 3.0, 2.0, 100.0},
+      {"ближняя дальше дальней", true, 250.0f, 4.0f, Ш, В, 4.0 / 3.0, 2.0, 100.0},
+      {"ближняя NaN", true, NAN, 100.0f, Ш, В, 4.0 / 3.0, 2.0, 100.0},
+      {"дальняя бесконечна", true, 1.0f, INFINITY, Ш, В, 4.0 / 3.0, 2.0, 100.0},
   };
   const auto камера = м().камера;
   const std::int32_t было_ширина = okno::параметры_окна.ширина;
@@ -121,6 +131,7 @@ TEST_F(ВизуализаторТест, ПроекцияОтОкнаИПлос�
     okno::параметры_окна.ширина = с.ширина;
     okno::параметры_окна.высота = с.высота;
     в().настроить_проекцию();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     EXPECT_NEAR(в().получить_отношение_сторон(), с.a, 1e-5);
     // glFrustum(-a, a, -1, 1, n, f): m[0] = n / a, m[5] = n, m[10] = -(f + n) / (f - n), m[14] = -2fn / (f - n).
@@ -141,6 +152,13 @@ TEST_F(ВизуализаторТест, ПроекцияОтОкнаИПлос�
   okno::параметры_окна.ширина = было_ширина;
   okno::параметры_окна.высота = было_высота;
   м().камера = камера;
+  // Each bad pair once, not every frame.
+  EXPECT_EQ(журнал.начинающихся("визуализатор", "Плоскости камеры"), 6u);
+  EXPECT_TRUE(журнал.есть("визуализатор", "Плоскости камеры 250 и 4 негодны, берём 2 и 100"));
+  камера->установить_ближнюю_плоскость(0.0f);
+  в().настроить_проекцию();
+  в().настроить_проекцию();
+  EXPECT_EQ(журнал.начинающихся("визуализатор", "Плоскости камеры"), 7u);
 }
 
 TEST_F(ВизуализаторТест, ОсвещённыйТекстурированныйМешНаСвоёмМестеПоверхФона) {
@@ -245,6 +263,19 @@ TEST_F(ВизуализаторТест, ПанелиПоверхСценыВП�
   кадр();
   EXPECT_TRUE(около(прочитать_пиксель(80, 50), 0, 255, 0, 0));
   EXPECT_EQ(прочитать_пиксель(20, 50), стена);
+}
+
+// What an object or panel file can ask for (a shininess above 128, a panel of negative size) must leave no GL
+// error behind: the next texture upload would take it for its own failure and the score text would vanish.
+TEST_F(ВизуализаторТест, ЗаданноеФайламиНеОставляетОшибокGL) {
+  повесить_лампу(*м().начальное_место);
+  const auto блестящий = material::материал_из_json(nlohmann::json::parse(R"({"степень_блика": 200.0})"), {});
+  ASSERT_NE(блестящий, nullptr);
+  повесить(*м().начальное_место, "блестящий", 0.0f, квадрат(-1.0f, -1.0f, 1.0f, 1.0f), блестящий);
+  м().показать_инфопанель(std::make_shared<Инфопанель>("вывернутая", ИсточникиИнфопанели{}, ТипКоординат::Абсолютно,
+                                                       10.0f, 10.0f, -50.0f, -20.0f));
+  кадр();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // ---- the frame loop ----

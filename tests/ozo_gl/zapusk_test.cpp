@@ -1,8 +1,8 @@
 // Engine start-up with a real window and GL context (SDL offscreen driver), its log, its failures and its end.
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -248,6 +248,33 @@ TEST_F(ЗапускТест, ОстановкаЗакрываетВсёИПов�
   движок::остановить_движок();
   okno::восстановить_окно();
   EXPECT_TRUE(журнал.строки.empty());
+}
+
+// A resource folder that exists but cannot be listed makes the manager's construction throw, after the window and
+// its context are open: the start-up must close them and not claim a running engine. Root lists any folder, so
+// the start runs in a child process that gives root up first.
+TEST_F(ЗапускТест, ОтказПриСозданииМенеджераЗакрываетОкноИСнимаетОтметку) {
+  const std::string закрытый = папка.каталог("закрытый");
+  std::filesystem::permissions(закрытый, std::filesystem::perms::none);
+  const std::string файл = папка.записать("настройки_ozo.cfg", "размеры_окна = [64, 64]\n");
+  const auto запустить_без_прав = [&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+    bool бросил = false;
+    try {
+      движок::запустить_движок({закрытый}, файл);
+    } catch (const std::filesystem::filesystem_error&) {
+      бросил = true;
+    }
+    const bool запущен = движок::движок_запущен;
+    const bool есть_менеджер = движок::менеджер != nullptr;
+    const std::uint32_t окно = okno::параметры_окна.номер_окна;
+    const Uint32 sdl = SDL_WasInit(0);
+    std::fprintf(stderr, "бросил %d, запущен %d, менеджер %d, окно %u, SDL %u\n", бросил, запущен, есть_менеджер, окно,
+                 sdl);
+    std::_Exit(бросил && !запущен && !есть_менеджер && окно == 0 && sdl == 0 ? 0 : 1);
+  };
+  EXPECT_EXIT(запустить_без_прав(), ::testing::ExitedWithCode(0), "бросил 1");
+  std::filesystem::permissions(закрытый, std::filesystem::perms::owner_all);
 }
 
 TEST_F(ЗапускТест, ПотокБезОстановкиЗакрываетДвижокНаВыходе) {

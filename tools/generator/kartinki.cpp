@@ -171,16 +171,14 @@ void плита(Холст& х, double cx, double cy, double пш, double пв, 
 }
 
 Холст фон_победы() {
-  // The whole victory panel. The band where the game writes the score (panel heights 0.2 to 0.33) stays fully
-  // transparent: the score is drawn in no fixed order with this picture.
+  // The whole victory panel. The game writes the score in dark magenta over panel widths 0.2 to 0.8 and heights
+  // 0.2 to 0.33, after this picture: an opaque light plate there keeps it readable whatever field lies behind.
   Холст х(512, 512);
   х.скруглённый_прямоугольник(256, 256, 252, 252, 40, {0.95, 0.8, 0.3, 0.95});
   х.скруглённый_прямоугольник(256, 256, 244, 244, 34, {0.10, 0.16, 0.40, 0.88});
+  х.скруглённый_прямоугольник(256, (1.0 - 0.265) * 512, 0.33 * 512, 0.085 * 512, 18, {0.95, 0.8, 0.3, 1.0});
+  х.скруглённый_прямоугольник(256, (1.0 - 0.265) * 512, 0.32 * 512, 0.075 * 512, 14, {0.99, 0.96, 0.86, 1.0});
   for (int i = 0; i < 12; ++i) шар(х, 58 + i * 36, 462, 15, цвет_шарика(i % 6));
-  const double верх = (1.0 - 0.36) * 512, низ = (1.0 - 0.17) * 512;
-  for (int y = 0; y < 512; ++y)
-    if (y >= верх && y < низ)
-      for (int x = 0; x < 512; ++x) х.заменить(x, y, {0, 0, 0, 0});
   return х;
 }
 
