@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <system_error>
 #include <utility>
 
@@ -22,21 +23,33 @@ struct Сборка {
   std::vector<СтрокаCSV> строки;
   СтрокаCSV текущая;
   std::optional<ОшибкаCSV> ошибка;
+  // An allocation failure inside a callback, raised again once libcsv has returned.
+  std::exception_ptr сбой;
 };
 
 void поле_готово(void* байты, std::size_t длина, void* данные) {
   auto& сборка = *static_cast<Сборка*>(данные);
-  сборка.текущая.emplace_back(static_cast<const char*>(байты), длина);
+  if (сборка.сбой) return;
+  try {
+    сборка.текущая.emplace_back(static_cast<const char*>(байты), длина);
+  } catch (...) {
+    сборка.сбой = std::current_exception();
+  }
 }
 
 void строка_готова(int, void* данные) {
   auto& сборка = *static_cast<Сборка*>(данные);
-  const std::size_t номер = сборка.строки.size() + 1;
-  if (!сборка.ошибка && !сборка.строки.empty() && сборка.текущая.size() != сборка.строки.front().size())
-    сборка.ошибка.emplace(номер, сформатировать("полей %zu, а в первой строке %zu", сборка.текущая.size(),
-                                                сборка.строки.front().size()));
-  сборка.строки.push_back(std::move(сборка.текущая));
-  сборка.текущая.clear();
+  if (сборка.сбой) return;
+  try {
+    const std::size_t номер = сборка.строки.size() + 1;
+    if (!сборка.ошибка && !сборка.строки.empty() && сборка.текущая.size() != сборка.строки.front().size())
+      сборка.ошибка.emplace(номер, сформатировать("полей %zu, а в первой строке %zu", сборка.текущая.size(),
+                                                  сборка.строки.front().size()));
+    сборка.строки.push_back(std::move(сборка.текущая));
+    сборка.текущая.clear();
+  } catch (...) {
+    сборка.сбой = std::current_exception();
+  }
 }
 
 class Разборщик {
@@ -79,6 +92,7 @@ std::vector<СтрокаCSV> разобрать_csv(std::string_view текст)
   Сборка сборка;
   const std::size_t прочитано =
       csv_parse(разборщик.get(), текст.data(), текст.size(), поле_готово, строка_готова, &сборка);
+  if (сборка.сбой) std::rethrow_exception(сборка.сбой);
   // A row of the wrong width comes before wherever the parser may have stopped.
   if (сборка.ошибка) throw *сборка.ошибка;
   if (csv_error(разборщик.get()) != CSV_SUCCESS) {
@@ -91,6 +105,7 @@ std::vector<СтрокаCSV> разобрать_csv(std::string_view текст)
   }
   if (csv_fini(разборщик.get(), поле_готово, строка_готова, &сборка) != 0)
     throw ОшибкаCSV(сборка.строки.size() + 1, "кавычка не закрыта");
+  if (сборка.сбой) std::rethrow_exception(сборка.сбой);
   if (сборка.ошибка) throw *сборка.ошибка;
   return std::move(сборка.строки);
 }

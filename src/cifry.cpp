@@ -30,7 +30,12 @@ constexpr ozo::Вектор3 МАСШТАБ_ЧИСЛА{6.0f, 6.0f, 6.0f};
 constexpr float СКОРОСТЬ_ПОВОРОТА = 1.7453293f;
 constexpr float СКОРОСТЬ_ПОДЪЁМА = 5.0f;
 
-ozo::OZOМенеджер* менеджер() { return ozo::nastroyki_ozo::менеджер.get(); }
+// NOTE: reached through a function of its own, out of line and without UBSan's null check: GCC 12 checks another
+// file's thread_local against flags of an instruction the linker later rewrites, and reports a null pointer that
+// is not there, in the sanitizer build.
+[[gnu::noinline, gnu::no_sanitize("null")]] ozo::OZOМенеджер* менеджер() {
+  return ozo::nastroyki_ozo::менеджер.get();
+}
 
 bool цвет_годится(std::int32_t цвет) { return цвет >= 0 && цвет < ЧИСЛО_ЦВЕТОВ; }
 
@@ -222,6 +227,14 @@ std::shared_ptr<Цифра> получить_цифру(std::int32_t значе�
                 [&] { return сформатировать("Мёртвые_цифры после оживления=%s", текст_мёртвых_цифр().c_str()); });
   цифра->оживить(цвет, родитель, позиция);
   return цифра;
+}
+
+void обновить_числа(float dt) {
+  for (std::size_t i = числа.size(); i-- > 0;) {
+    if (!числа[i]->обновить(dt)) continue;
+    числа[i]->убить();
+    числа.erase(числа.begin() + static_cast<std::ptrdiff_t>(i));
+  }
 }
 
 void построить_материалы_цифр() {

@@ -122,8 +122,12 @@ extern thread_local std::vector<std::shared_ptr<ozo::Материал>> мате
 std::shared_ptr<Число> получить_число(std::int32_t значение, std::int32_t цвет, const ozo::Вектор3& позиция);
 // A digit from the pool of its value (revived) or a new one. A value outside 0..9 touches no pool: it is logged and
 // gives an empty digit.
-std::shared_ptr<Цифра> получить_цифру(std::int32_t значение, std::int32_t цвет, const std::shared_ptr<ozo::Место>& родитель,
-                                      const ozo::Вектор3& позиция);
+std::shared_ptr<Цифра> получить_цифру(std::int32_t значение, std::int32_t цвет,
+                                      const std::shared_ptr<ozo::Место>& родитель, const ozo::Вектор3& позиция);
+
+// One frame of the numbers in play, from the last to the first: each whose обновить(dt) reports it over is killed
+// and taken out of числа; the others keep their order.
+void обновить_числа(float dt);
 
 // Builds материалы_цифр anew at program start: textures "текстура_шарик1".."текстура_шарик6" from the manager
 // (none without it), specular (0.5, 0.5, 0.5, 1), ambient (0.6, 0.6, 0.6, 1), shininess 12.5, opaque.

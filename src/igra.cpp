@@ -1,10 +1,13 @@
 #include "src/igra.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
 
 #include "my_utils/journal.h"
+#include "my_utils/tekst.h"
 #include "ozo/nastroyki_ozo.h"
 #include "ozo/vis.h"
 #include "src/cifry.h"
@@ -24,6 +27,14 @@ namespace {
 
 using my_utils::journal::УровниЖурнала;
 
+// Another file's thread_locals are reached through these calls: GCC 12 under UBSan reports such an access as a null
+// pointer when the linker has relaxed it (the check reads flags the relaxed code no longer sets), and a call that
+// is neither inlined nor checked keeps the check away from it.
+[[gnu::noinline, gnu::no_sanitize("null")]] const my_utils::СтруктураНастроек& настройки_игры() {
+  return nastroiki::настройки;
+}
+[[gnu::noinline, gnu::no_sanitize("null")]] void отпустить_события_игры() { sobytija::события_игры.reset(); }
+
 // Everything of the game that holds scene places, objects, panels, textures or bindings, screens first (they
 // hand their balls and explosions back to the pools), then the pools, the in-game display and the materials.
 // Registered with the engine, so it runs at the start of остановить_движок, before the manager and the GL context
@@ -35,22 +46,43 @@ void освободить_игру() {
   samolet::очистить_пул();
   igrovaja_statistika::освободить();
   sharik::освободить_материалы();
-  sobytija::события_игры.reset();
+  отпустить_события_игры();
+}
+
+// Test-only, off unless the environment sets them: every frame counts as this many seconds, so a scripted run
+// plays the same game however fast the machine draws.
+float фиксированный_шаг = 0.0f;
+
+void прочитать_испытательные_настройки() {
+  if (const char* шаг = std::getenv("SHARIKI_TEST_SHAG_KADRA")) {
+    const float с = std::strtof(шаг, nullptr);
+    if (std::isfinite(с) && с > 0.0f) фиксированный_шаг = с;
+    my_utils::journal::журналировать("игра", УровниЖурнала::Предупреждение,
+                                     [&] { return my_utils::сформатировать("Испытание: шаг кадра %g с", фиксированный_шаг); });
+  }
+  if (const char* зерно = std::getenv("SHARIKI_TEST_ZERNO")) {
+    const auto з = static_cast<std::uint32_t>(std::strtoul(зерно, nullptr, 10));
+    sharik::засеять(з);
+    my_utils::journal::журналировать("игра", УровниЖурнала::Предупреждение,
+                                     [&] { return my_utils::сформатировать("Испытание: зерно %u", з); });
+  }
 }
 
 }  // namespace
 
 void обработать_кадр(float dt) {
+  if (фиксированный_шаг > 0.0f) dt = фиксированный_шаг;
   if (переключатель) переключатель->шаг(dt);
 }
 
 int main() {
   try {
     nastroiki::загрузить("настройки.cfg");
-    const auto& н = nastroiki::настройки;
+    const auto& н = настройки_игры();
     my_utils::journal::запустить_журнал(н.строки.at("файл_журнала"), н.строки.at("общий_уровень"),
                                         н.словари_строк.at("уровни_модулей"));
     nastroiki::сообщить_о_незагруженных();
+    прочитать_испытательные_настройки();
     ozo::nastroyki_ozo::запустить_движок(н.списки_строк.at("ресурсы"), "");
     ozo::nastroyki_ozo::зарегистрировать_освобождение(освободить_игру);
     переключатель = std::make_unique<sostojanie::ПереключательСостояний>();

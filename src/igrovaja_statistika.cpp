@@ -21,7 +21,12 @@ constexpr const char* ТЕГ = "игр.статистика";
 constexpr const char* ШРИФТ = "LiberationSerif-Italic_32";
 constexpr std::array<float, 3> ЦВЕТ{0.8f, 0.0f, 0.4f};
 
-ozo::OZOМенеджер* менеджер() { return ozo::nastroyki_ozo::менеджер.get(); }
+// NOTE: reached through a function of its own, out of line and without UBSan's null check: GCC 12 checks another
+// file's thread_local against flags of an instruction the linker later rewrites, and reports a null pointer that
+// is not there, in the sanitizer build.
+[[gnu::noinline, gnu::no_sanitize("null")]] ozo::OZOМенеджер* менеджер() {
+  return ozo::nastroyki_ozo::менеджер.get();
+}
 
 }  // namespace
 

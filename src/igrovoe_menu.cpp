@@ -26,14 +26,19 @@ void записать(const std::string& текст) {
   my_utils::journal::журналировать(ТЕГ, УровниЖурнала::Информация, [&] { return текст; });
 }
 
+// Another file's thread_locals are reached through these calls: GCC 12 under UBSan reports such an access as a null
+// pointer when the linker has relaxed it (the check reads flags the relaxed code no longer sets), and a call that
+// is neither inlined nor checked keeps the check away from it.
 // Null once the engine has stopped: a screen ended that late has nothing left to hide.
-ozo::OZOМенеджер* менеджер() { return ozo::nastroyki_ozo::менеджер.get(); }
-
-sobytija::СобытияИгры* события() { return sobytija::события_игры.get(); }
+[[gnu::noinline, gnu::no_sanitize("null")]] ozo::OZOМенеджер* менеджер() { return ozo::nastroyki_ozo::менеджер.get(); }
+[[gnu::noinline, gnu::no_sanitize("null")]] sobytija::СобытияИгры* события() { return sobytija::события_игры.get(); }
+[[gnu::noinline, gnu::no_sanitize("null")]] std::int32_t высота_окна() {
+  return ozo::zavisimost::okno_SDL2::параметры_окна.высота;
+}
 
 // SDL counts y from the top of the window, the panels from the bottom.
 ozo::Координаты2D<float> в_точку_панели(const ozo::Инфопанель& панель, std::int32_t x, std::int32_t y) {
-  return панель.в_относительные_координаты(x, ozo::zavisimost::okno_SDL2::параметры_окна.высота - y);
+  return панель.в_относительные_координаты(x, высота_окна() - y);
 }
 
 }  // namespace

@@ -53,10 +53,10 @@ ozo::OZOМенеджер* менеджер() { return ozo::nastroyki_ozo::мен
 
 }  // namespace
 
-thread_local Материалы материалы_шариков;
-thread_local Материалы материалы_прозрачных_шариков;
+thread_local constinit Материалы материалы_шариков;
+thread_local constinit Материалы материалы_прозрачных_шариков;
 thread_local std::mt19937 генератор{зерно_от_часов()};
-thread_local std::array<bool, КОЛИЧЕСТВО_ВИДОВ> занятые_виды{};
+thread_local constinit std::array<bool, КОЛИЧЕСТВО_ВИДОВ> занятые_виды{};
 
 void построить_материалы() {
   материалы_шариков = новый_список("текстура_шарик%d", false);

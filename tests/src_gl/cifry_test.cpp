@@ -22,13 +22,22 @@
 
 namespace {
 
+// NOTE: GCC 12 under -fsanitize=null checks the address of another file's thread_local with the flags of an
+// instruction the linker later rewrites (initial-exec to local-exec), and stops on a false "null pointer". The
+// module state is reached through these unchecked accessors instead.
+#define НЕПРОВЕРЯЕМЫЙ [[gnu::noinline, gnu::no_sanitize("null")]]
+НЕПРОВЕРЯЕМЫЙ std::vector<std::shared_ptr<cifry::Число>>& числа_в_игре() { return cifry::числа; }
+НЕПРОВЕРЯЕМЫЙ cifry::ПулЧисел& пул_чисел() { return cifry::мёртвые_числа; }
+НЕПРОВЕРЯЕМЫЙ std::vector<std::shared_ptr<ozo::Материал>>& материалы_цифр() { return cifry::материалы_цифр; }
+
+
 namespace fs = std::filesystem;
 using cifry::Цифра;
 using cifry::Число;
 using my_utils::journal::УровниЖурнала;
 
 std::string ресурс(const char* имя) { return (fs::path(КАТАЛОГ_ЗАПУСКА) / "ресурсы" / имя).string(); }
-ozo::OZOМенеджер& м() { return *ozo::nastroyki_ozo::менеджер; }
+НЕПРОВЕРЯЕМЫЙ ozo::OZOМенеджер& м() { return *ozo::nastroyki_ozo::менеджер; }
 
 struct ЦифрыGLТест : ozo::test::ОкноGLТест {
   void SetUp() override {
@@ -42,18 +51,10 @@ struct ЦифрыGLТест : ozo::test::ОкноGLТест {
     ozo::test::ОкноGLТест::TearDown();
   }
 
-  // What the field does at the end of a frame: update from the last to the first, retire the finished ones.
-  static void шаг(float dt) {
-    for (std::size_t i = cifry::числа.size(); i-- > 0;) {
-      if (cifry::числа[i]->обновить(dt)) {
-        cifry::числа[i]->убить();
-        cifry::числа.erase(cifry::числа.begin() + static_cast<std::ptrdiff_t>(i));
-      }
-    }
-  }
+  static void шаг(float dt) { cifry::обновить_числа(dt); }
   static std::shared_ptr<Число> показать(int значение, int цвет, ozo::Вектор3 где) {
-    cifry::числа.push_back(cifry::получить_число(значение, цвет, где));
-    return cifry::числа.back();
+    числа_в_игре().push_back(cifry::получить_число(значение, цвет, где));
+    return числа_в_игре().back();
   }
   static std::vector<Цифра*> цифры(const Число& ч) {
     std::vector<Цифра*> итог;
@@ -63,10 +64,10 @@ struct ЦифрыGLТест : ozo::test::ОкноGLТест {
 };
 
 TEST_F(ЦифрыGLТест, ЧислоВСцене) {
-  ASSERT_EQ(cifry::материалы_цифр.size(), 6u);
-  EXPECT_EQ(cifry::материалы_цифр[0]->получить_диффузную_текстуру(), м().получить_текстуру("текстура_шарик1"));
-  EXPECT_EQ(cifry::материалы_цифр[5]->получить_диффузную_текстуру(), м().получить_текстуру("текстура_шарик6"));
-  ASSERT_NE(cifry::материалы_цифр[0]->получить_диффузную_текстуру(), nullptr);
+  ASSERT_EQ(материалы_цифр().size(), 6u);
+  EXPECT_EQ(материалы_цифр()[0]->получить_диффузную_текстуру(), м().получить_текстуру("текстура_шарик1"));
+  EXPECT_EQ(материалы_цифр()[5]->получить_диффузную_текстуру(), м().получить_текстуру("текстура_шарик6"));
+  ASSERT_NE(материалы_цифр()[0]->получить_диффузную_текстуру(), nullptr);
 
   const auto ч = показать(1280, 3, {1.0f, 2.0f, 3.0f});
   const auto& место = ч->получить_место();
@@ -89,7 +90,7 @@ TEST_F(ЦифрыGLТест, ЧислоВСцене) {
     ASSERT_NE(ц.получить_объект(), nullptr);
     EXPECT_EQ(ц.получить_объект()->получить_место(), ц.получить_место());
     EXPECT_EQ(ц.получить_объект()->получить_меш(), м().получить_меш("цифра_" + std::to_string(значения[i])));
-    EXPECT_EQ(ц.получить_объект()->получить_материал(), cifry::материалы_цифр[3]);
+    EXPECT_EQ(ц.получить_объект()->получить_материал(), материалы_цифр()[3]);
   }
   EXPECT_TRUE(журнал.ошибки().empty());
 }
@@ -100,7 +101,7 @@ TEST_F(ЦифрыGLТест, УбитоеЧислоУходитВПулыИВо�
   шаг(1.0f);
   const auto поворот = ч11->получить_место()->получить_ориентацию();
   шаг(4.5f);
-  ASSERT_TRUE(cifry::числа.empty());
+  ASSERT_TRUE(числа_в_игре().empty());
 
   // Detached, hidden digits; the number keeps its turn and height, out of the scene.
   EXPECT_EQ(ч11->получить_место()->получить_родителя(), nullptr);
@@ -113,13 +114,13 @@ TEST_F(ЦифрыGLТест, УбитоеЧислоУходитВПулыИВо�
     EXPECT_EQ(ц->получить_место()->получить_родителя(), nullptr);
   }
   EXPECT_EQ(cifry::текст_мёртвых_цифр(), "0:[] 1:[00002,00001] 2:[] 3:[] 4:[] 5:[] 6:[] 7:[] 8:[] 9:[]");
-  ASSERT_EQ(std::distance(cifry::мёртвые_числа.begin(), cifry::мёртвые_числа.end()), 1);
+  ASSERT_EQ(std::distance(пул_чисел().begin(), пул_чисел().end()), 1);
 
   // 101 takes the number back and, for each one, the most recently killed one; only the zero is new.
   журнал.очистить();
   const auto ч101 = показать(101, 4, {7.0f, 8.0f, 9.0f});
   EXPECT_EQ(ч101, ч11);
-  EXPECT_TRUE(cifry::мёртвые_числа.empty());
+  EXPECT_TRUE(пул_чисел().empty());
   const auto цифры101 = цифры(*ч101);
   ASSERT_EQ(цифры101.size(), 3u);
   EXPECT_EQ(цифры101[0], цифры11[1]);
@@ -140,7 +141,7 @@ TEST_F(ЦифрыGLТест, УбитоеЧислоУходитВПулыИВо�
     EXPECT_TRUE(цифры101[i]->получить_место()->включено_ли());
     EXPECT_EQ(цифры101[i]->получить_место()->получить_родителя(), ч101->получить_место());
     EXPECT_FLOAT_EQ(цифры101[i]->получить_место()->получить_позицию().x, x[i]);
-    EXPECT_EQ(цифры101[i]->получить_объект()->получить_материал(), cifry::материалы_цифр[4]);
+    EXPECT_EQ(цифры101[i]->получить_объект()->получить_материал(), материалы_цифр()[4]);
   }
 }
 
@@ -194,9 +195,9 @@ TEST_F(ЦифрыБезМешейТест, ЦифрыБезОбъектов) {
     EXPECT_NE(ц->получить_место(), nullptr);
   }
   шаг(5.5f);
-  EXPECT_TRUE(cifry::числа.empty());
+  EXPECT_TRUE(числа_в_игре().empty());
   EXPECT_EQ(cifry::текст_мёртвых_цифр(), "0:[] 1:[] 2:[] 3:[] 4:[] 5:[] 6:[] 7:[] 8:[] 9:[]");
-  EXPECT_EQ(std::distance(cifry::мёртвые_числа.begin(), cifry::мёртвые_числа.end()), 1);
+  EXPECT_EQ(std::distance(пул_чисел().begin(), пул_чисел().end()), 1);
 }
 
 }  // namespace

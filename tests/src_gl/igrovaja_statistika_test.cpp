@@ -24,13 +24,19 @@
 
 namespace {
 
+// NOTE: GCC 12 under -fsanitize=null checks the address of another file's thread_local with the flags of an
+// instruction the linker later rewrites (initial-exec to local-exec), and stops on a false "null pointer". The
+// module state is reached through these unchecked accessors instead.
+#define НЕПРОВЕРЯЕМЫЙ [[gnu::noinline, gnu::no_sanitize("null")]]
+
+
 namespace fs = std::filesystem;
 using igrovaja_statistika::ИгроваяСтатистика;
 using my_utils::journal::УровниЖурнала;
 using Байты = std::vector<std::uint8_t>;
 
 std::string ресурс(const char* имя) { return (fs::path(КАТАЛОГ_ЗАПУСКА) / "ресурсы" / имя).string(); }
-ozo::OZOМенеджер& м() { return *ozo::nastroyki_ozo::менеджер; }
+НЕПРОВЕРЯЕМЫЙ ozo::OZOМенеджер& м() { return *ozo::nastroyki_ozo::менеджер; }
 
 Байты прочитать(const ozo::Текстура& текстура) {
   glBindTexture(GL_TEXTURE_2D, текстура.получить_номер());

@@ -31,6 +31,12 @@ using sharik::Шарик;
 std::string ресурсы(const char* папка) { return (fs::path(КАТАЛОГ_ЗАПУСКА) / "ресурсы" / папка).string(); }
 ozo::OZOМенеджер& м() { return *ozo::nastroyki_ozo::менеджер; }
 
+// The number the next Объект gets, read from a probe's name.
+int номер_следующего_объекта() {
+  const ozo::Объект проба("проба", nullptr, nullptr);
+  return std::stoi(проба.получить_имя().substr(std::string("проба").size())) + 1;
+}
+
 std::string базовое_имя(const std::shared_ptr<ozo::ДвижимыйОбъект>& о) {
   auto объект = std::dynamic_pointer_cast<ozo::Объект>(о);
   return объект ? объект->получить_базовое_имя() : std::string("(нет)");
@@ -121,16 +127,18 @@ TEST_F(ШарикGLТест, ЖизньШарикаВСцене) {
 
 TEST_F(ШарикGLТест, ДействующийШарикИЕгоЗначок) {
   запустить_с({"модели", "объекты", "картинки"});
+  const int первый = номер_следующего_объекта();
   ДействующийШарик ш(40, 4, {0.f, 0.f, 0.f}, 0);
   ASSERT_TRUE(ш.является_живым());
   EXPECT_EQ(ш.получить_объект()->получить_материал(), sharik::материалы_прозрачных_шариков[4]);
   ASSERT_EQ(ш.получить_место_объекта()->число_объектов(), 1);
 
-  // Object names carry the engine's running number, so the one icon is found by trying them all.
+  // Object names carry the engine's running number: the one icon is found by trying the numbers given since the
+  // probe made before the ball.
   auto значок = [&] {
     const auto& место = *ш.получить_место_объекта();
     for (const char* имя : sharik::ИМЕНА_ВИДОВ)
-      for (std::int32_t н = 1; н <= ozo::ozo_object::счётчик_объектов; ++н)
+      for (int н = первый; н < первый + 100; ++н)
         if (auto о = место.получить_объект(имя + std::to_string(н))) return о;
     return std::shared_ptr<ozo::ДвижимыйОбъект>();
   };

@@ -23,11 +23,19 @@
 
 namespace {
 
+// NOTE: GCC 12 under -fsanitize=null checks the address of another file's thread_local with the flags of an
+// instruction the linker later rewrites (initial-exec to local-exec), and stops on a false "null pointer". The
+// module state is reached through these unchecked accessors instead.
+#define НЕПРОВЕРЯЕМЫЙ [[gnu::noinline, gnu::no_sanitize("null")]]
+НЕПРОВЕРЯЕМЫЙ sharik::Материалы& материалы_шариков() { return sharik::материалы_шариков; }
+НЕПРОВЕРЯЕМЫЙ std::vector<std::shared_ptr<vzryv::Взрыв>>& взрывы() { return vzryv::взрывы; }
+
+
 namespace fs = std::filesystem;
 using vzryv::Взрыв;
 
 std::string ресурс(const char* имя) { return (fs::path(КАТАЛОГ_ЗАПУСКА) / "ресурсы" / имя).string(); }
-ozo::OZOМенеджер& м() { return *ozo::nastroyki_ozo::менеджер; }
+НЕПРОВЕРЯЕМЫЙ ozo::OZOМенеджер& м() { return *ozo::nastroyki_ozo::менеджер; }
 
 struct ВзрывыGLТест : ozo::test::ОкноGLТест {
   void SetUp() override {
@@ -59,8 +67,8 @@ struct ВзрывыGLТест : ozo::test::ОкноGLТест {
 
 TEST_F(ВзрывыGLТест, ПостроенВСценеИПоставленВПервыйКадр) {
   vzryv::создать_взрывы({{3, {5.0f, 4.7f, -2.0f}}});
-  ASSERT_EQ(vzryv::взрывы.size(), 1u);
-  const Взрыв& в = *vzryv::взрывы.front();
+  ASSERT_EQ(взрывы().size(), 1u);
+  const Взрыв& в = *взрывы().front();
   EXPECT_TRUE(в.является_живым());
   const auto& место = в.получить_место();
   ASSERT_NE(место, nullptr);
@@ -72,7 +80,7 @@ TEST_F(ВзрывыGLТест, ПостроенВСценеИПоставлен�
 
   ASSERT_NE(в.получить_объект(), nullptr);
   EXPECT_EQ(в.получить_объект()->получить_место(), место);
-  EXPECT_EQ(в.получить_объект()->получить_материал(), sharik::материалы_шариков[3]);
+  EXPECT_EQ(в.получить_объект()->получить_материал(), материалы_шариков()[3]);
   ASSERT_NE(в.получить_меш(), nullptr);
   EXPECT_EQ(в.получить_объект()->получить_меш(), в.получить_меш());
   EXPECT_EQ(в.получить_меш()->скелет(), м().получить_скелет("взрыв"));
@@ -82,9 +90,9 @@ TEST_F(ВзрывыGLТест, ПостроенВСценеИПоставлен�
 
 TEST_F(ВзрывыGLТест, ПозаВСерединеАнимации) {
   vzryv::создать_взрывы({{0, {0.0f, 0.0f, 0.0f}}, {1, {20.0f, 0.0f, 0.0f}}});
-  ASSERT_EQ(vzryv::взрывы.size(), 2u);
-  const auto& первый = *vzryv::взрывы[0];
-  const auto& второй = *vzryv::взрывы[1];
+  ASSERT_EQ(взрывы().size(), 2u);
+  const auto& первый = *взрывы()[0];
+  const auto& второй = *взрывы()[1];
   // Each explosion deforms a mesh of its own.
   ASSERT_NE(первый.получить_меш(), второй.получить_меш());
 
@@ -99,26 +107,26 @@ TEST_F(ВзрывыGLТест, ПозаВСерединеАнимации) {
 
 TEST_F(ВзрывыGLТест, ВозрождённыйВзрывНачинаетСначала) {
   vzryv::создать_взрывы({{1, {0.0f, 0.0f, 0.0f}}});
-  const auto взрыв = vzryv::взрывы.front();
+  const auto взрыв = взрывы().front();
   const auto меш = взрыв->получить_меш();
   const auto поворот = взрыв->получить_место()->получить_ориентацию();
   vzryv::обновить_взрывы(0.3f);
   vzryv::обновить_взрывы(0.3f);
-  ASSERT_TRUE(vzryv::взрывы.empty());
+  ASSERT_TRUE(взрывы().empty());
   EXPECT_FALSE(взрыв->получить_место()->включено_ли());
   EXPECT_EQ(взрыв->получить_место()->получить_родителя(), м().начальное_место);
 
   // The level's scene is dismantled: the revival hangs the place under the root again.
   м().начальное_место->удалить_все_места();
   vzryv::создать_взрывы({{4, {30.0f, 0.0f, 10.0f}}});
-  ASSERT_EQ(vzryv::взрывы.size(), 1u);
-  EXPECT_EQ(vzryv::взрывы.front(), взрыв);
+  ASSERT_EQ(взрывы().size(), 1u);
+  EXPECT_EQ(взрывы().front(), взрыв);
   EXPECT_TRUE(взрыв->является_живым());
   EXPECT_TRUE(взрыв->получить_место()->включено_ли());
   EXPECT_EQ(взрыв->получить_место()->получить_родителя(), м().начальное_место);
   EXPECT_EQ(взрыв->получить_место()->получить_позицию(), (ozo::Вектор3{30.0f, 0.0f, 10.0f}));
   EXPECT_EQ(взрыв->получить_место()->получить_ориентацию(), поворот);
-  EXPECT_EQ(взрыв->получить_объект()->получить_материал(), sharik::материалы_шариков[4]);
+  EXPECT_EQ(взрыв->получить_объект()->получить_материал(), материалы_шариков()[4]);
   EXPECT_EQ(взрыв->получить_меш(), меш);
   EXPECT_EQ(взрыв->получить_время(), 0.0f);
   vzryv::обновить_взрывы(0.02f);
@@ -136,16 +144,16 @@ struct ВзрывыБезСкелетаТест : ВзрывыGLТест {
 // Nothing to draw, but the explosion runs its course, pools and comes back.
 TEST_F(ВзрывыБезСкелетаТест, ВзрывБезМеша) {
   vzryv::создать_взрывы({{2, {0.0f, 0.0f, 0.0f}}});
-  ASSERT_EQ(vzryv::взрывы.size(), 1u);
-  const auto взрыв = vzryv::взрывы.front();
+  ASSERT_EQ(взрывы().size(), 1u);
+  const auto взрыв = взрывы().front();
   EXPECT_NE(взрыв->получить_место(), nullptr);
   EXPECT_EQ(взрыв->получить_объект(), nullptr);
   EXPECT_EQ(взрыв->получить_меш(), nullptr);
   EXPECT_FALSE(взрыв->является_живым());
   vzryv::обновить_взрывы(0.51f);
-  EXPECT_TRUE(vzryv::взрывы.empty());
+  EXPECT_TRUE(взрывы().empty());
   vzryv::создать_взрывы({{2, {0.0f, 0.0f, 0.0f}}});
-  EXPECT_EQ(vzryv::взрывы.front(), взрыв);
+  EXPECT_EQ(взрывы().front(), взрыв);
   EXPECT_TRUE(журнал.есть("шарик", "Попытка возрождения шарика №0000 без объекта"));
 }
 

@@ -1,0 +1,54 @@
+// From nothing to the first frame of the start screen, in process, on SDL's offscreen driver at 800 × 600: the
+// engine's start (settings, SDL, window, GL context, manager with the generated resource folders), the state
+// switcher and the start screen with its panel and buttons, then one frame through the renderer's loop (events,
+// tick, drawing, swap). Ending the engine is not timed. The data generator is not part of it: the run directory is
+// built beforehand.
+//   SDL_VIDEODRIVER=offscreen build/bench/bench_zapusk_igry --benchmark_repetitions=7 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ozo/nastroyki_ozo.h"
+#include "ozo/ozo_manager.h"
+#include "ozo/vis.h"
+#include "src/dialogy.h"
+#include "src/sobytija.h"
+#include "src/sostojanie.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void ДоПервогоКадра(benchmark::State& состояние) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  const fs::path папка = fs::temp_directory_path() / "bench_zapusk_igry";
+  fs::create_directories(папка);
+  const std::string файл = (папка / "настройки_ozo.cfg").string();
+  std::ofstream(файл) << "размеры_окна = [800, 600]\nсинхронизация_экрана = 0\n";
+  const fs::path р = fs::path(КАТАЛОГ_ЗАПУСКА) / "ресурсы";
+  std::vector<std::string> ресурсы;
+  for (const char* п : {"модели", "объекты", "картинки", "интерфейс", "шрифты"}) ресурсы.push_back((р / п).string());
+
+  for (auto _ : состояние) {
+    ozo::nastroyki_ozo::запустить_движок(ресурсы, файл);
+    auto переключатель = std::make_unique<sostojanie::ПереключательСостояний>();
+    переключатель->добавить(std::make_shared<dialogy::НачальнаяЗаставка>());
+    const auto кадров = ozo::движок().визуализатор->запустить(1);
+    benchmark::DoNotOptimize(кадров);
+    состояние.PauseTiming();
+    переключатель.reset();
+    sobytija::события_игры.reset();
+    ozo::nastroyki_ozo::остановить_движок();
+    состояние.ResumeTiming();
+  }
+  fs::remove_all(папка);
+}
+
+BENCHMARK(ДоПервогоКадра)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,276 @@
+// A player's road through the real game: the executable runs in a run directory of the test's own on a virtual X
+// server started for it, gets real key presses and clicks, and is watched through screenshots while it runs and
+// through its log once it has ended. Frame time and random seed are fixed through the game's test-only
+// environment variables, so the road plays the same on a slow machine. Screenshots are kept in kadry/doroga/.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/obshchee/pomoshniki.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int W = 640;
+constexpr int H = 480;
+
+std::string прочитать(const fs::path& путь) {
+  std::ifstream поток(путь, std::ios::binary);
+  std::stringstream текст;
+  текст << поток.rdbuf();
+  return текст.str();
+}
+
+// The current environment with some variables replaced or removed (an empty value removes).
+std::vector<std::string> окружение(const std::vector<std::pair<std::string, std::string>>& замены) {
+  std::vector<std::string> итог;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view с(*e);
+    bool заменена = false;
+    for (const auto& [имя, _] : замены) заменена = заменена || с.starts_with(имя + "=");
+    if (!заменена) итог.emplace_back(с);
+  }
+  for (const auto& [имя, значение] : замены)
+    if (!значение.empty()) итог.push_back(имя + "=" + значение);
+  return итог;
+}
+
+// Starts a program; standard output and error go to the given file (or nowhere).
+pid_t запустить(const std::vector<std::string>& аргументы, const std::vector<std::string>& окр, const std::string& где,
+                const std::string& вывод = "/dev/null") {
+  std::vector<char*> а;
+  for (const auto& с : аргументы) а.push_back(const_cast<char*>(с.c_str()));
+  а.push_back(nullptr);
+  std::vector<char*> о;
+  for (const auto& с : окр) о.push_back(const_cast<char*>(с.c_str()));
+  о.push_back(nullptr);
+  posix_spawn_file_actions_t д;
+  posix_spawn_file_actions_init(&д);
+  if (!где.empty()) posix_spawn_file_actions_addchdir_np(&д, где.c_str());
+  posix_spawn_file_actions_addopen(&д, 1, вывод.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  posix_spawn_file_actions_adddup2(&д, 1, 2);
+  pid_t pid = -1;
+  const int ошибка = posix_spawnp(&pid, а[0], &д, nullptr, а.data(), о.data());
+  posix_spawn_file_actions_destroy(&д);
+  if (ошибка != 0) throw std::runtime_error("не запустился " + аргументы[0]);
+  return pid;
+}
+
+// The exit status, or -1 after the time limit (the process is then killed).
+int дождаться(pid_t pid, std::chrono::milliseconds предел) {
+  const auto конец = std::chrono::steady_clock::now() + предел;
+  while (std::chrono::steady_clock::now() < конец) {
+    int статус = 0;
+    if (waitpid(pid, &статус, WNOHANG) == pid) return WIFEXITED(статус) ? WEXITSTATUS(статус) : 128 + WTERMSIG(статус);
+    std::this_thread::sleep_for(20ms);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+using Поверхность = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+// Mean absolute difference of two screenshots per channel, 0..255.
+double разница(const SDL_Surface& а, const SDL_Surface& б) {
+  if (а.w != б.w || а.h != б.h || а.format->BytesPerPixel != б.format->BytesPerPixel) return 255.0;
+  double сумма = 0.0;
+  const int байт = а.format->BytesPerPixel;
+  for (int y = 0; y < а.h; ++y) {
+    const auto* ра = static_cast<const std::uint8_t*>(а.pixels) + y * а.pitch;
+    const auto* рб = static_cast<const std::uint8_t*>(б.pixels) + y * б.pitch;
+    for (int x = 0; x < а.w * байт; ++x) сумма += std::abs(int(ра[x]) - int(рб[x]));
+  }
+  return сумма / (double(а.w) * а.h * байт);
+}
+
+class ДорогаТест : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Xvfb picks a free display number itself and writes it to the pipe.
+    int труба[2];
+    ASSERT_EQ(pipe(труба), 0);
+    std::vector<std::string> окр = окружение({});
+    posix_spawn_file_actions_t д;
+    posix_spawn_file_actions_init(&д);
+    posix_spawn_file_actions_adddup2(&д, труба[1], 3);
+    posix_spawn_file_actions_addopen(&д, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&д, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> а{"Xvfb", "-displayfd", "3", "-screen", "0", std::to_string(W) + "x" + std::to_string(H) + "x24",
+                               "-nolisten", "tcp"};
+    std::vector<char*> ар;
+    for (auto& с : а) ар.push_back(с.data());
+    ар.push_back(nullptr);
+    std::vector<char*> ор;
+    for (auto& с : окр) ор.push_back(с.data());
+    ор.push_back(nullptr);
+    ASSERT_EQ(posix_spawnp(&xvfb, "Xvfb", &д, nullptr, ар.data(), ор.data()), 0);
+    posix_spawn_file_actions_destroy(&д);
+    close(труба[1]);
+    std::string номер;
+    char c = 0;
+    while (read(труба[0], &c, 1) == 1 && c != '\n') номер += c;
+    close(труба[0]);
+    ASSERT_FALSE(номер.empty()) << "Xvfb не сообщил номер экрана";
+    дисплей = ":" + номер;
+
+    снимки = fs::path(КАТАЛОГ_СНИМКОВ);
+    fs::remove_all(снимки);
+    fs::create_directories(снимки);
+    ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
+    подготовить_каталог();
+  }
+
+  void TearDown() override {
+    if (игра > 0) дождаться(игра, 1ms);
+    if (xvfb > 0) {
+      kill(xvfb, SIGTERM);
+      дождаться(xvfb, 5s);
+    }
+    IMG_Quit();
+  }
+
+  // The run directory: settings of the test, the generated resources, the aeroplane's trajectory where the game
+  // looks for it, and a levels folder of the test's own.
+  void подготовить_каталог() {
+    const fs::path р = fs::path(КАТАЛОГ_ЗАПУСКА) / "ресурсы";
+    std::string ресурсы;
+    for (const char* п : {"модели", "объекты", "картинки", "интерфейс", "шрифты"}) {
+      ресурсы += std::string(ресурсы.empty() ? "" : ", ") + "\"" + (р / п).string() + "\"";
+    }
+    папка.записать("настройки.cfg", "ресурсы = [" + ресурсы + "]\nданные = " + папка.каталог("уровни") +
+                                        "/\nфайл_журнала = журнал.log\nобщий_уровень = Информация\n"
+                                        "количество_шаров_на_пути = 6\nколичество_выбегающих_шаров = 3\n");
+    папка.записать("настройки_ozo.cfg", "размеры_окна = [" + std::to_string(W) + ", " + std::to_string(H) +
+                                            "]\nимя_окна = Шарики\nсинхронизация_экрана = 1\n");
+    fs::create_directories(папка / "ресурсы/данные");
+    fs::copy_file(р / "данные/путь_самолёта.csv", папка / "ресурсы/данные/путь_самолёта.csv");
+  }
+
+  void начать() {
+    игра = запустить({ПРОГРАММА_ИГРЫ},
+                     окружение({{"DISPLAY", дисплей},
+                                {"SDL_VIDEODRIVER", ""},
+                                {"SHARIKI_TEST_SHAG_KADRA", "0.02"},
+                                {"SHARIKI_TEST_ZERNO", "7"}}),
+                     папка.строка(), папка.файл("вывод.txt"));
+  }
+
+  void xdotool(const std::vector<std::string>& аргументы) {
+    std::vector<std::string> а{"xdotool"};
+    а.insert(а.end(), аргументы.begin(), аргументы.end());
+    const pid_t pid = запустить(а, окружение({{"DISPLAY", дисплей}}), "");
+    ASSERT_EQ(дождаться(pid, 10s), 0) << "xdotool " << аргументы.front();
+  }
+  void клавиша(const std::string& имя) { xdotool({"key", имя}); }
+  // A click at a point given in fractions of the window from its top left corner.
+  void щелчок(double x, double y) {
+    xdotool({"mousemove", std::to_string(int(x * W)), std::to_string(int(y * H)), "click", "1"});
+  }
+
+  // Waits, then keeps a screenshot under имя and returns it.
+  Поверхность снимок(const std::string& имя, std::chrono::milliseconds подождать = 700ms) {
+    std::this_thread::sleep_for(подождать);
+    const std::string путь = (снимки / (имя + ".png")).string();
+    const pid_t pid = запустить({"scrot", "-o", путь}, окружение({{"DISPLAY", дисплей}}), "");
+    EXPECT_EQ(дождаться(pid, 10s), 0) << "scrot " << имя;
+    return Поверхность(IMG_Load(путь.c_str()), SDL_FreeSurface);
+  }
+
+  std::vector<std::string> журнал() const {
+    std::vector<std::string> строки;
+    std::istringstream поток(прочитать(папка / "журнал.log"));
+    for (std::string с; std::getline(поток, с);) строки.push_back(с);
+    return строки;
+  }
+
+  pid_t xvfb = -1;
+  pid_t игра = -1;
+  std::string дисплей;
+  fs::path снимки;
+  obshchee::ВременнаяПапка папка{"дорога"};
+};
+
+// The text of a log line after its level column, or "" for a header or continuation line.
+std::string сообщение(const std::string& строка) {
+  const auto п = строка.find(" | ");
+  return п == std::string::npos || строка.find('|') > 12 ? std::string() : строка.substr(п + 3);
+}
+
+TEST_F(ДорогаТест, ОтЗаставкиДоВыхода) {
+  начать();
+  const auto заставка = снимок("01_zastavka", 2500ms);
+  ASSERT_TRUE(заставка) << IMG_GetError();
+
+  клавиша("Return");
+  const auto выбор = снимок("02_vybor_urovnya");
+  ASSERT_TRUE(выбор);
+  EXPECT_GT(разница(*заставка, *выбор), 5.0) << "Return не открыл выбор уровня";
+
+  // Level 3 has no file in this run directory: the selection stays and says why in the log.
+  щелчок(0.625, 0.28);
+  const auto после_ошибки = снимок("03_net_urovnya");
+  ASSERT_TRUE(после_ошибки);
+  EXPECT_LT(разница(*выбор, *после_ошибки), 3.0) << "экран выбора уровня не остался";
+
+  клавиша("Escape");
+  const auto снова_заставка = снимок("04_snova_zastavka");
+  ASSERT_TRUE(снова_заставка);
+  EXPECT_LT(разница(*заставка, *снова_заставка), 3.0);
+  клавиша("Escape");
+  EXPECT_EQ(дождаться(игра, 20s), 0) << прочитать(папка / "вывод.txt");
+  игра = -1;
+
+  // The log is complete: its header, every line in time order, the road's lines, and the frame loop's end last.
+  const auto строки = журнал();
+  ASSERT_GT(строки.size(), 5u);
+  EXPECT_NE(строки[0].find("Начало работы журнала"), std::string::npos) << строки[0];
+  double прошлое = -1.0;
+  std::vector<std::string> сообщения;
+  for (const auto& с : строки) {
+    const std::string т = сообщение(с);
+    if (т.empty()) continue;
+    const double время = std::stod(с.substr(0, с.find('|')));
+    EXPECT_GE(время, прошлое) << с;
+    прошлое = время;
+    сообщения.push_back(т);
+  }
+  const auto найти = [&](const std::string& т, std::size_t от) {
+    for (std::size_t i = от; i < сообщения.size(); ++i)
+      if (сообщения[i].find(т) != std::string::npos) return i;
+    return сообщения.size();
+  };
+  std::size_t где = 0;
+  for (const char* т : {"Состояние НачальнаяЗаставка", "Сработала клавиша Enter", "Состояние ВыборУровней",
+                        "Выбран уровень 3", "поле03.txt", "Сработала клавиша Esc", "Сработала клавиша Esc"}) {
+    где = найти(т, где);
+    ASSERT_LT(где, сообщения.size()) << "нет строки «" << т << "» в нужном месте";
+    ++где;
+  }
+  std::size_t ошибок = 0;
+  for (const auto& с : строки) ошибок += с.find("|Ошибка ") != std::string::npos;
+  EXPECT_EQ(ошибок, 1u);
+  EXPECT_NE(строки.back().find("Закончили рендерить"), std::string::npos) << строки.back();
+}
+
+}  // namespace
