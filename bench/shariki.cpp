@@ -4,7 +4,8 @@
 // ШагБезСобытий: steady drive, one group per chain, no event. ШагССовпадением: every frame a ball is fired into the
 // middle of each chain next to two balls of its colour, so each step finds the overlap ends, scores the run of
 // three and removes it (the chains are rebuilt outside the timing after each frame). ПростойПроход: each ball
-// walked along its path and rolled, with none of the chain's work, as the yardstick.
+// walked along its path and rolled, with none of the chain's work, as the yardstick; ПроходБезКачения the same
+// walk with the visible ball moved but not turned, which shows what the rolling costs.
 // No log runs and "паника" is set: formatting log lines and making score numbers are not the chain's cost here.
 #include "src/shariki.h"
 
@@ -151,7 +152,7 @@ void ШагССовпадением(benchmark::State& состояние) {
 }
 BENCHMARK(ШагССовпадением);
 
-void ПростойПроход(benchmark::State& состояние) {
+void Проход(benchmark::State& состояние, bool катить) {
   Сцена сцена;
   int кадров = 0;
   for (auto _ : состояние) {
@@ -160,7 +161,7 @@ void ПростойПроход(benchmark::State& состояние) {
         const auto р = ц->сдвинуть_по_пути(*шар, 5.0f * КАДР);
         шар->сегмент = р.сегмент;
         шар->смещение = р.смещение;
-        шар->шарик->сдвинуть(р.изменение, true);
+        шар->шарик->сдвинуть(р.изменение, катить);
       }
     }
     if (++кадров == 10000) {
@@ -172,6 +173,9 @@ void ПростойПроход(benchmark::State& состояние) {
   }
   на_шар(состояние);
 }
+void ПростойПроход(benchmark::State& состояние) { Проход(состояние, true); }
 BENCHMARK(ПростойПроход);
+void ПроходБезКачения(benchmark::State& состояние) { Проход(состояние, false); }
+BENCHMARK(ПроходБезКачения);
 
 }  // namespace
