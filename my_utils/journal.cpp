@@ -4,8 +4,10 @@
 
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <exception>
 #include <optional>
@@ -55,9 +57,19 @@ void опубликовать_пороги(УровниЖурнала общий
 
 // ---- Test sink ----
 
+// The flag and the threshold are read without the lock on every log call; the sink itself is called and replaced
+// only under it, so a sink is never replaced (or destroyed with its catcher) while another thread is in it, and
+// calls from several threads reach it one at a time. Recursive: a sink may log.
 std::atomic<bool> приёмник_включён{false};
 std::atomic<УровниЖурнала> порог_приёмника{УровниЖурнала::КритическаяОшибка};
-Приёмник приёмник_;
+struct Приёмная {
+  std::recursive_mutex м;
+  Приёмник приёмник;
+};
+Приёмная& приёмная() {
+  static Вечный<Приёмная> п;
+  return п.значение;
+}
 
 // ---- Ownership of the logging thread ----
 
@@ -226,19 +238,37 @@ bool проходит(std::string_view тег, УровниЖурнала уро
   return уровень <= п->общий;
 }
 
+std::string_view время_колонкой(std::int64_t время, std::span<char, ДЛИНА_ВРЕМЕНИ> куда) noexcept {
+  // The same digits as "%10.5f" of the seconds as a double (the standard defines to_chars with a precision by
+  // printf's rules), without printf's parsing of the format and its locale, the larger part of a line's cost.
+  constexpr std::size_t ШИРИНА = 10;
+  char* const конец = куда.data() + куда.size();
+  char* const цифры = куда.data() + ШИРИНА;  // room for the padding in front
+  const auto [после, ошибка] =
+      std::to_chars(цифры, конец, static_cast<double>(секунды(время)), std::chars_format::fixed, 5);
+  if (ошибка != std::errc()) return {};
+  const auto длина = static_cast<std::size_t>(после - цифры);
+  const std::size_t отступ = длина < ШИРИНА ? ШИРИНА - длина : 0;
+  std::memset(цифры - отступ, ' ', отступ);
+  return {цифры - отступ, длина + отступ};
+}
+
 std::string строка_журнала(std::string_view тег, УровниЖурнала уровень, std::int64_t время,
                            std::string_view сообщение) {
-  char время_текст[64];
-  int длина = std::snprintf(время_текст, sizeof время_текст, "%10.5f|", static_cast<double>(секунды(время)));
-  if (длина < 0) длина = 0;
+  std::array<char, ДЛИНА_ВРЕМЕНИ> буфер;
+  const std::string_view время_текст = время_колонкой(время, буфер);
   const int символов = число_символов(тег);
+  const std::size_t отступ = символов < ШИРИНА_МОДУЛЯ ? static_cast<std::size_t>(ШИРИНА_МОДУЛЯ - символов) : 0;
+  const std::string_view колонка = колонка_уровня(уровень);
+  // The exact length first: the line is one allocation.
   std::string строка;
-  строка.reserve(static_cast<std::size_t>(длина) + тег.size() + ШИРИНА_МОДУЛЯ + 16 + сообщение.size());
-  строка.append(время_текст, static_cast<std::size_t>(длина));
-  строка += тег;
-  if (символов < ШИРИНА_МОДУЛЯ) строка.append(static_cast<std::size_t>(ШИРИНА_МОДУЛЯ - символов), ' ');
+  строка.reserve(время_текст.size() + 1 + тег.size() + отступ + 1 + колонка.size() + 3 + сообщение.size() + 1);
+  строка += время_текст;
   строка += '|';
-  строка += колонка_уровня(уровень);
+  строка += тег;
+  строка.append(отступ, ' ');
+  строка += '|';
+  строка += колонка;
   строка += " | ";
   строка += сообщение;
   строка += '\n';
@@ -248,10 +278,23 @@ std::string строка_журнала(std::string_view тег, УровниЖ�
 void отправить(std::string_view тег, УровниЖурнала уровень, std::int64_t время, const std::string& сообщение) {
   try {
     if (приёмник_включён.load(std::memory_order_acquire)) {
-      приёмник_(тег, уровень, сообщение);
-      return;
+      Приёмная& п = приёмная();
+      std::lock_guard л(п.м);
+      if (п.приёмник) {
+        п.приёмник(тег, уровень, сообщение);
+        return;
+      }
     }
-    const Адрес адрес = найти(ИМЯ_ПОТОКА);
+    // The logging thread is found by its name on every call; the answer is kept while the registry is unchanged,
+    // which spares each line the registry's lock and search.
+    struct Найденный {
+      std::uint64_t поколение = 0;
+      Адрес адрес;
+    };
+    thread_local Найденный найденный;
+    const std::uint64_t поколение = поколение_реестра();
+    if (найденный.поколение != поколение) найденный = {поколение, найти(ИМЯ_ПОТОКА)};
+    const Адрес& адрес = найденный.адрес;
     if (!адрес) return;
     адрес.ящик->положить(
         СообщениеЖурнала{std::this_thread::get_id(), время, строка_журнала(тег, уровень, время, сообщение)});
@@ -325,7 +368,8 @@ void запустить_поток_журналирования(const std::strin
   поток = писатель_журнала.адрес();
   поток.ящик->ограничить(РАЗМЕР_ОЧЕРЕДИ);
   const std::int64_t время = ключ_времени();
-  отправить_сырую_строку(сформатировать("%10.5f  ", static_cast<double>(секунды(время))) + построить_шапку());
+  std::array<char, ДЛИНА_ВРЕМЕНИ> буфер;
+  отправить_сырую_строку(std::string(время_колонкой(время, буфер)) + "  " + построить_шапку());
   принять_владение(std::move(писатель_журнала));
 }
 
@@ -352,11 +396,16 @@ void запустить_журнал(const std::string& файл, const std::str
 }
 
 void установить_приёмник(Приёмник приёмник, УровниЖурнала общий_уровень) {
-  const bool включить = static_cast<bool>(приёмник);
-  приёмник_включён.store(false, std::memory_order_release);
-  приёмник_ = std::move(приёмник);
-  порог_приёмника.store(общий_уровень, std::memory_order_relaxed);
-  приёмник_включён.store(включить, std::memory_order_release);
+  Приёмная& п = приёмная();
+  Приёмник прежний;
+  {
+    std::lock_guard л(п.м);
+    const bool включить = static_cast<bool>(приёмник);
+    прежний = std::exchange(п.приёмник, std::move(приёмник));
+    порог_приёмника.store(общий_уровень, std::memory_order_relaxed);
+    приёмник_включён.store(включить, std::memory_order_release);
+  }
+  // The previous sink is destroyed outside the lock: its captures may log.
 }
 
 }  // namespace my_utils::journal

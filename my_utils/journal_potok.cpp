@@ -16,6 +16,8 @@ namespace {
 struct Реестр {
   std::mutex м;
   std::map<std::string, Адрес, std::less<>> имена;
+  // Changed under м by every registration and every thread's end; starts above 0, which no reading ever sees.
+  std::atomic<std::uint64_t> поколение{1};
 };
 
 Реестр& реестр() {
@@ -32,6 +34,7 @@ void снять_с_учёта(const std::shared_ptr<ПочтовыйЯщик>& �
   std::lock_guard л(р.м);
   ящик->закрыть();
   std::erase_if(р.имена, [&](const auto& запись) { return запись.second.ящик == ящик; });
+  р.поколение.fetch_add(1, std::memory_order_release);
 }
 
 }  // namespace
@@ -39,12 +42,20 @@ void снять_с_учёта(const std::shared_ptr<ПочтовыйЯщик>& �
 // ---- ПочтовыйЯщик ----
 
 void ПочтовыйЯщик::ограничить(std::size_t предел) {
-  std::lock_guard л(м_);
+  std::unique_lock л(м_);
   предел_ = std::max<std::size_t>(предел, 1);
-  if (ждут_отправители_ > 0) есть_место_.notify_all();
+  const bool разбудить_отправителей = ждут_отправители_ > 0;
+  // A lower limit lowers the fill mark, which may already be reached.
+  const bool разбудить_получателя = ждёт_получатель_ != Ожидание::нет && !письма_.empty() && наполнен();
+  if (разбудить_получателя) ждёт_получатель_ = Ожидание::нет;
+  л.unlock();
+  if (разбудить_отправителей) есть_место_.notify_all();
+  if (разбудить_получателя) есть_письма_.notify_one();
 }
 
 bool ПочтовыйЯщик::положить(Письмо письмо) {
+  const auto* строка = std::get_if<СообщениеЖурнала>(&письмо);
+  const bool срочное = строка == nullptr || строка->время < 0;
   std::unique_lock л(м_);
   if (!закрыт_ && письма_.size() >= предел_) {
     ++ждут_отправители_;
@@ -53,33 +64,41 @@ bool ПочтовыйЯщик::положить(Письмо письмо) {
   }
   if (закрыт_) return false;
   письма_.push_back(std::move(письмо));
-  const bool разбудить = ждёт_получатель_;
+  срочное_ = срочное_ || срочное;
+  const bool разбудить = (ждёт_получатель_ == Ожидание::первого_письма) ||
+                         (ждёт_получатель_ == Ожидание::наполнения && наполнен());
+  if (разбудить) ждёт_получатель_ = Ожидание::нет;
   л.unlock();
   if (разбудить) есть_письма_.notify_one();
   return true;
 }
 
 Письмо ПочтовыйЯщик::взять() {
-  if (взятые_.empty()) {
+  if (выдано_ == взятые_.size()) {
+    взятые_.clear();
+    выдано_ = 0;
     std::unique_lock л(м_);
     if (письма_.empty() && !закрыт_) {
-      ждёт_получатель_ = true;
+      ждёт_получатель_ = Ожидание::первого_письма;
       есть_письма_.wait(л, [&] { return закрыт_ || !письма_.empty(); });
-      ждёт_получатель_ = false;
     }
+    if (!наполнен()) {
+      ждёт_получатель_ = Ожидание::наполнения;
+      есть_письма_.wait_for(л, ДОЛЬШЕ_НЕ_ЖДАТЬ, [&] { return наполнен(); });
+    }
+    ждёт_получатель_ = Ожидание::нет;
     if (письма_.empty()) return КонецВладельца{};
     взятые_.swap(письма_);
+    срочное_ = false;
     const bool разбудить = ждут_отправители_ > 0;
     л.unlock();
     if (разбудить) есть_место_.notify_all();
   }
-  Письмо письмо = std::move(взятые_.front());
-  взятые_.pop_front();
-  return письмо;
+  return std::move(взятые_[выдано_++]);
 }
 
 void ПочтовыйЯщик::закрыть() {
-  std::deque<Письмо> брошенные;
+  std::vector<Письмо> брошенные;
   {
     std::lock_guard л(м_);
     закрыт_ = true;
@@ -138,12 +157,15 @@ bool зарегистрировать(std::string_view имя, const Адрес&
   auto it = р.имена.find(имя);
   if (it == р.имена.end()) {
     р.имена.emplace(std::string(имя), адрес);
-    return true;
+  } else {
+    if (!it->second.ящик->закрыт()) return false;
+    it->second = адрес;
   }
-  if (!it->second.ящик->закрыт()) return false;
-  it->second = адрес;
+  р.поколение.fetch_add(1, std::memory_order_release);
   return true;
 }
+
+std::uint64_t поколение_реестра() noexcept { return реестр().поколение.load(std::memory_order_acquire); }
 
 Адрес найти(std::string_view имя) {
   Реестр& р = реестр();
@@ -198,7 +220,9 @@ void ЖурналОбъект::вставить_время(std::int64_t врем
 void ЖурналОбъект::сбросить(std::int32_t n) {
   n = std::min(n, количество);
   if (n <= 0) return;
-  std::string вывод;
+  // The output text keeps its storage from one flush to the next.
+  std::string& вывод = вывод_;
+  вывод.clear();
   for (std::int32_t i = 0; i < n; ++i) {
     // The oldest text under the key: equal keys come out in the order they arrived.
     auto it = строки.lower_bound(времена[static_cast<std::size_t>(i)]);

@@ -2,16 +2,19 @@
 // The log's inner side: a small message-passing layer (threads with bounded mailboxes, found by a registered
 // name), the logging thread that orders lines by time and writes them in portions, and the pieces of the log's
 // start. For journal.cpp and the log's own tests; every other module uses journal.h alone.
+#include <algorithm>
 #include <any>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -26,6 +29,12 @@ namespace my_utils::journal {
 inline constexpr std::int32_t РАЗМЕР_БУФЕРА = 200;  // lines the logging thread keeps before writing
 inline constexpr std::int32_t ПОРЦИЯ_ЗАПИСИ = 50;   // oldest lines written at once when the buffer is full
 inline constexpr std::size_t РАЗМЕР_ОЧЕРЕДИ = 300;  // letters waiting in the logging thread's mailbox
+// A waiting receiver is woken when this many letters wait (or its mailbox's limit, if lower), not for each one:
+// one wake-up of the logging thread per batch instead of per line.
+inline constexpr std::size_t МЕТКА_НАПОЛНЕНИЯ = 64;
+// The longest a letter waits below the fill mark before a waiting receiver takes it anyway. The logging thread
+// keeps lines in its buffer far longer than this, so nothing reaches the file later for it.
+inline constexpr std::chrono::milliseconds ДОЛЬШЕ_НЕ_ЖДАТЬ{20};
 inline constexpr float ЕДИНИЦ_В_СЕКУНДЕ = 10000000.0f;  // time key units (100 ns) per second
 inline constexpr std::string_view ИМЯ_ПОТОКА = "поток_журналирования";
 inline constexpr int ШИРИНА_МОДУЛЯ = 15;  // tag column, in characters
@@ -66,21 +75,31 @@ class ПочтовыйЯщик {
   bool положить(Письмо письмо);
   // Waits for the next letter; only the mailbox's own thread calls it. Whenever its hand is empty the thread takes
   // every waiting letter at once, which frees the whole mailbox for the senders with one lock and one wake-up
-  // instead of one per letter. A closed mailbox answers КонецВладельца instead of waiting forever.
+  // instead of one per letter. An empty mailbox is waited on until a letter comes, then until the fill mark, a
+  // letter that is not a log line (or asks the thread to stop), or ДОЛЬШЕ_НЕ_ЖДАТЬ. A closed mailbox answers
+  // КонецВладельца instead of waiting forever.
   Письмо взять();
   // Drops waiting letters, releases blocked senders, and makes later sends no-ops.
   void закрыть();
   bool закрыт() const;
 
  private:
+  enum class Ожидание { нет, первого_письма, наполнения };
+  std::size_t метка() const { return std::min(МЕТКА_НАПОЛНЕНИЯ, предел_); }
+  bool наполнен() const { return закрыт_ || срочное_ || письма_.size() >= метка(); }
+
   mutable std::mutex м_;
   std::condition_variable есть_письма_;
   std::condition_variable есть_место_;
-  std::deque<Письмо> письма_;
-  std::deque<Письмо> взятые_;  // taken, not yet handed out; the receiving thread's alone
+  // Both keep their storage when swapped and emptied, so letters move without allocations once they have grown.
+  std::vector<Письмо> письма_;
+  std::vector<Письмо> взятые_;  // taken, not yet handed out; the receiving thread's alone
+  std::size_t выдано_ = 0;      // of взятые_
   std::size_t предел_ = static_cast<std::size_t>(-1);
   int ждут_отправители_ = 0;
-  bool ждёт_получатель_ = false;
+  // What the waiting receiver waits for; a sender that brings it about wakes it and sets нет, so only one does.
+  Ожидание ждёт_получатель_ = Ожидание::нет;
+  bool срочное_ = false;  // a waiting letter that is not a log line, or a stop request
   bool закрыт_ = false;
 };
 
@@ -114,6 +133,9 @@ class Поток {
 bool зарегистрировать(std::string_view имя, const Адрес& адрес);
 // The thread registered under the name; empty when there is none (or it has ended).
 Адрес найти(std::string_view имя);
+// Changes whenever what найти answers for any name may change: a caller that remembers an answer together with
+// the generation it read before asking may use the answer while the generation stays the same.
+std::uint64_t поколение_реестра() noexcept;
 // Takes the next letter from the calling thread's own mailbox (the calling thread must be a Поток).
 Письмо получить();
 
@@ -147,6 +169,9 @@ class ЖурналОбъект {
   std::int32_t размер_буфера = 10;
   std::int32_t порция = 5;
   std::int32_t количество = 0;
+
+ private:
+  std::string вывод_;
 };
 
 // The logging thread's body: buffers every СообщениеЖурнала of its mailbox until a negative time key, the end of
@@ -174,6 +199,12 @@ void запустить_поток_журналирования(const std::strin
                                     const УровниМодулей& уровни_модулей);
 // Takes the time base of every key; runs during static initialisation, before main.
 void запомнить_время_старта() noexcept;
+
+// Room for the time column of any time key: the seconds, at most 12 digits before the point, with 5 decimals,
+// padded in front to 10 characters.
+inline constexpr std::size_t ДЛИНА_ВРЕМЕНИ = 32;
+// The seconds of a time key as "%10.5f" writes them (no "|"), in куда.
+std::string_view время_колонкой(std::int64_t время, std::span<char, ДЛИНА_ВРЕМЕНИ> куда) noexcept;
 
 // One log line: time, tag column, level column, message and a line feed.
 std::string строка_журнала(std::string_view тег, УровниЖурнала уровень, std::int64_t время,

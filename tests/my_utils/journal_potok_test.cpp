@@ -163,6 +163,42 @@ TEST(ПочтовыйЯщик, ЗакрытиеОтпускаетЖдущихИ�
   EXPECT_TRUE(std::holds_alternative<КонецВладельца>(ящик.взять()));
 }
 
+// A receiver waiting on an empty mailbox is woken by a batch, not by each letter; whatever stays below the fill
+// mark must still reach it, and so must a lone letter that is not a line, and every letter when the mailbox's
+// limit is below the mark and the senders block.
+TEST(ПочтовыйЯщик, ПисьмаНижеМеткиНаполненияДоходят) {
+  struct Случай {
+    const char* что;
+    std::size_t предел;
+    std::vector<Письмо> письма;
+  };
+  std::vector<Случай> случаи = {
+      {"одна строка", РАЗМЕР_ОЧЕРЕДИ, {СообщениеЖурнала{{}, 1, "1"}}},
+      {"строки и конец владельца", РАЗМЕР_ОЧЕРЕДИ,
+       {СообщениеЖурнала{{}, 1, "1"}, СообщениеЖурнала{{}, 2, "2"}, КонецВладельца{}}},
+      {"просьба остановиться", РАЗМЕР_ОЧЕРЕДИ, {СообщениеЖурнала{{}, -1, ""}}},
+      {"чужое письмо", РАЗМЕР_ОЧЕРЕДИ, {std::any(7)}},
+      {"предел ниже метки", 2, {}},
+  };
+  for (int i = 0; i < 10; ++i) случаи.back().письма.push_back(СообщениеЖурнала{{}, i, std::to_string(i)});
+  for (Случай& с : случаи) {
+    ПочтовыйЯщик ящик;
+    ящик.ограничить(с.предел);
+    const std::size_t всего = с.письма.size();
+    std::vector<std::size_t> виды;
+    std::thread получатель([&] {
+      for (std::size_t i = 0; i < всего; ++i) виды.push_back(ящик.взять().index());
+    });
+    std::vector<std::size_t> ожидается;
+    for (Письмо& п : с.письма) {
+      ожидается.push_back(п.index());
+      ASSERT_TRUE(ящик.положить(std::move(п))) << с.что;
+    }
+    получатель.join();
+    EXPECT_EQ(виды, ожидается) << с.что;
+  }
+}
+
 TEST(РеестрПотоков, ИмяВедётКЖивомуПотокуИИсчезаетСНим) {
   std::atomic<bool> принято{false};
   Поток поток([&] {

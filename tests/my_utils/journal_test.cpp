@@ -1,7 +1,12 @@
 // Levels, thresholds, line format, header and the start of the log.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "journal_pomoshch.h"
@@ -52,8 +57,41 @@ TEST(ЖурналСтрока, ТочныйВид) {
       {"и\u0306од", УровниЖурнала::Ошибка, 0, "   0.00000|и\u0306од            |Ошибка      | сообщение\n"},
   };
   for (const Случай& с : случаи) {
-    EXPECT_EQ(строка_журнала(с.тег, с.уровень, с.время, "сообщение"), с.ожидается) << с.тег;
+    const std::string строка = строка_журнала(с.тег, с.уровень, с.время, "сообщение");
+    EXPECT_EQ(строка, с.ожидается) << с.тег;
+    // Its length was known before the first byte was written: no second allocation grew it.
+    EXPECT_EQ(строка.capacity(), строка.size()) << с.тег;
   }
+}
+
+// The time column is written without printf; it must show exactly what "%10.5f" of the seconds shows, also where
+// the fifth decimal is a tie (1/64 s, 3/64 s: printf rounds the exact binary value half to even), at the width
+// boundary of 10 characters, and for the largest keys.
+TEST(ЖурналСтрока, КолонкаВремениКакPrintf) {
+  const auto как_printf = [](std::int64_t время) {
+    char текст[64];
+    std::snprintf(текст, sizeof текст, "%10.5f", static_cast<double>(static_cast<float>(время) / ЕДИНИЦ_В_СЕКУНДЕ));
+    return std::string(текст);
+  };
+  std::vector<std::int64_t> ключи = {0,           1,          4,           5,           6,           49,
+                                     50,          51,         99,          100,         156250,      468750,
+                                     781250,      99999999,   999999999,   9999999999,  99999949999, 99999950000,
+                                     99999999999, 100000000000, 123456789012345, std::numeric_limits<std::int64_t>::max()};
+  // Every key of the first second in coarse steps, and a spread of keys up to about ten days.
+  for (std::int64_t к = 0; к < 10000000; к += 997) ключи.push_back(к);
+  std::uint64_t x = 88172645463325252ull;
+  for (int i = 0; i < 200000; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    ключи.push_back(static_cast<std::int64_t>(x % 10000000000000ull));
+  }
+  for (const std::int64_t ключ : ключи) {
+    std::array<char, ДЛИНА_ВРЕМЕНИ> буфер;
+    ASSERT_EQ(std::string(время_колонкой(ключ, буфер)), как_printf(ключ)) << ключ;
+  }
+  EXPECT_EQ(как_printf(156250), "   0.01562");
+  EXPECT_EQ(как_printf(468750), "   0.04688");
 }
 
 TEST(ЖурналСтрока, КолонкиНаМестахДляВсехТегов) {
@@ -242,6 +280,31 @@ TEST_F(ЖурналЗапущенный, ПриёмникВидитСообще�
   const auto части = строки(текст);
   ASSERT_EQ(части.size(), 5u) << текст;
   EXPECT_EQ(части[4].substr(10), "|поле           |Информация  | в файл");
+}
+
+// Two threads log while the sink is replaced again and again: every line reaches exactly one sink, and calls reach
+// a sink one at a time (each appends to a plain vector, as the tests' log catcher does).
+TEST(ЖурналПриёмник, ЗаменаПриёмникаПокаДваПотокаПишут) {
+  std::vector<std::string> первый, второй;
+  const auto в = [](std::vector<std::string>& куда) {
+    return [&куда](std::string_view, УровниЖурнала, const std::string& сообщение) { куда.push_back(сообщение); };
+  };
+  установить_приёмник(в(первый));
+  std::atomic<bool> стоп{false};
+  std::atomic<int> отправлено{0};
+  const auto пишущий = [&](std::string имя) {
+    while (!стоп.load()) {
+      журналировать("поле", УровниЖурнала::Информация, [&] { return имя; });
+      ++отправлено;
+    }
+  };
+  std::thread а(пишущий, "а"), б(пишущий, "б");
+  for (int i = 0; i < 2000 || отправлено.load() < 2000; ++i) установить_приёмник(в(i % 2 == 0 ? второй : первый));
+  стоп = true;
+  а.join();
+  б.join();
+  установить_приёмник(nullptr);
+  EXPECT_EQ(первый.size() + второй.size(), static_cast<std::size_t>(отправлено.load()));
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "gl_fixture.h"
 #include "ozo/camera.h"
 #include "ozo/infopanel.h"
@@ -42,6 +46,12 @@ constexpr const char* ФАЙЛ_ШРИФТА = "/usr/share/fonts/truetype/liberat
 constexpr const char* ШРИФТ = "LiberationSerif-Italic_24";
 
 OZOМенеджер& м() { return *nastroyki_ozo::менеджер; }
+
+void не_считать_утечкой([[maybe_unused]] const void* память) {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_ignore_object(память);
+#endif
+}
 
 using МенеджерТест = ОкноGLТест;
 
@@ -422,8 +432,15 @@ TEST_F(МенеджерСРесурсамиТест, ДержавшееПосл�
   const std::string строка_текстуры_начало = "Текстура GL ";
   const std::vector<Случай> случаи = {
       {"текстура", [] { return std::shared_ptr<void>(м().получить_текстуру("кирпич")); }, "текстура", ""},
-      {"шрифт", [] { return std::shared_ptr<void>(м().получить_шрифт(ШРИФТ)); }, "шрифт_SDL",
-       "Шрифт отпущен после остановки движка: его держали слишком долго"},
+      {"шрифт",
+       [] {
+         auto шрифт = м().получить_шрифт(ШРИФТ);
+         // A font outliving its library cannot be closed: its memory is lost, which is what the log line reports.
+         // The leak check is told so, or it would fail the whole program for this one deliberate case.
+         if (шрифт) не_считать_утечкой(шрифт->получить_шрифт());
+         return std::shared_ptr<void>(шрифт);
+       },
+       "шрифт_SDL", "Шрифт отпущен после остановки движка: его держали слишком долго"},
       {"панель", [] { return std::shared_ptr<void>(м().получить_инфопанель("меню")); }, "текстура", ""},
       {"объект", [] { return std::shared_ptr<void>(м().получить_объект("стена")); }, "текстура", ""},
   };
