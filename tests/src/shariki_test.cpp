@@ -189,6 +189,14 @@ TEST_F(Цепь, ПервыйШарУВершиныОдинИВторойНеВ�
   EXPECT_EQ(ц.новые_шары, (std::vector<std::uint32_t>{4}));
 }
 
+TEST_F(Цепь, НаПутиИзОдногоСегментаШарНеВходит) {
+  ЖивыеШары ц(прямой_путь({10.0f}));
+  ц.новые_шары = {2};
+  EXPECT_FALSE(ц.выпустить_шар());
+  EXPECT_TRUE(ц.шары.empty());
+  EXPECT_TRUE(ц.есть_шары());
+}
+
 TEST_F(Цепь, ШарВходитЗаПоследнимНаРасстоянииВыпуска) {
   // (distance of the last ball past vertex 1, its group's state) -> where the new ball enters, the old group's state.
   struct Случай {
@@ -232,6 +240,26 @@ TEST_F(Цепь, ВыбегКончаетсяНаШестнадцатомШар�
   }
   EXPECT_EQ(журнал.сколько("шарики", "Уменьшение скорости"), 1u);
   EXPECT_EQ(ц.новые_шары.size(), 184u);
+}
+
+TEST_F(Цепь, ОткрытиеУровняБезСчёта) {
+  // Defaults, one frame of 1/60 s after another with a ball let in each frame: the rush brings the balls in as
+  // one-ball groups that join the standing chain at contact without scoring (the front group there never was in
+  // a state that scores), and the chain stays one touching train.
+  nastroiki::сбросить();
+  ЖивыеШары ц(путь);
+  for (int кадр = 0; кадр < 600; ++кадр) {
+    ц.выпустить_шар();
+    EXPECT_TRUE(ц.шаг(1.0f / 60.0f).empty()) << кадр;
+  }
+  EXPECT_GT(ц.шары.size(), 16u);
+  EXPECT_EQ(ц.состояние_хвоста, shariki::ГРУППА_ДВИЖЕНИЕ);
+  EXPECT_EQ(igrovaja_statistika::получить_статистику().получить_очки(), 0);
+  for (std::size_t k = 0; k + 1 < ц.шары.size(); ++k) {
+    const float зазор = коорд(*путь, *ц.шары[k]) - коорд(*путь, *ц.шары[k + 1]);
+    EXPECT_GT(зазор, 9.3f) << k;
+    EXPECT_LT(зазор, 9.5f) << k;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
