@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <random>
 
 #include "my_utils/journal.h"
 #include "my_utils/tekst.h"
+#include "src/cifry.h"
+#include "src/igrovaja_statistika.h"
+#include "src/nastroiki.h"
+#include "src/sharik.h"
+#include "src/shariki.h"
 
 namespace put {
 
@@ -170,6 +177,238 @@ bool Путь::сегмент_виден(std::uint32_t i) const {
   if (сделано == 0 || !после_конца || !до_начала) журналировать(ТЕГ, УровниЖурнала::Ошибка, [] { return "Поиск не удался"; });
   итог.сегмент = ближайшая, итог.смещение = 0, итог.точка = угол;
   return итог;
+}
+
+// --- Пути ---
+
+namespace {
+
+constexpr std::uint32_t ВИД_ПАУЗА = 0;
+constexpr std::uint32_t ВИД_НАЗАД = 1;
+constexpr std::uint32_t ВИД_ПРИЦЕЛ = 2;
+constexpr std::uint32_t ВИД_БОМБА = 3;
+constexpr std::uint32_t ВИД_САМОЛЁТ = 4;
+constexpr std::int32_t ОЧКИ_ЗА_ВЗОРВАННЫЙ = 10;
+
+// The running effect of a kind (module state of the chains).
+shariki::ДействиеБонуса& действие(std::uint32_t вид) { return shariki::действия_бонусов[вид]; }
+
+// Read at every call: the settings are not cached.
+double настройка(const char* ключ) { return nastroiki::настройки.вещественные.at(ключ); }
+
+template <class T>
+void дописать(std::vector<T>& куда, std::vector<T>&& что) {
+  куда.insert(куда.end(), std::make_move_iterator(что.begin()), std::make_move_iterator(что.end()));
+}
+
+}  // namespace
+
+Пути::Пути(const std::vector<std::vector<ozo::Вектор3>>& вершины, const std::vector<std::vector<Разрыв>>& разрывы,
+           const std::string& файл_траектории) {
+  shariki::шаров_каждого_цвета.fill(0);
+  shariki::обновить_имеющиеся_цвета();
+  for (std::size_t i = 0; i < вершины.size(); ++i) {
+    auto путь = std::make_shared<Путь>(вершины[i], i < разрывы.size() ? разрывы[i] : std::vector<Разрыв>{});
+    if (!путь->является_построенным()) break;
+    живые_шары.push_back(std::make_unique<shariki::ЖивыеШары>(путь));
+    пути.push_back(std::move(путь));
+  }
+  самолёт = std::make_unique<samolet::Самолёт>(файл_траектории);
+  самолёт->убить();
+  shariki::действующие_шары.clear();
+  for (auto& д : shariki::действия_бонусов) д.активно = false;
+  // A kind taken on the previous level (its flight cut short by the level's end) must not stay taken.
+  for (std::uint32_t вид = 0; вид < sharik::КОЛИЧЕСТВО_ВИДОВ; ++вид) sharik::освободить_вид(вид);
+}
+
+Пути::~Пути() = default;
+
+bool Пути::выпустить_шары() {
+  bool вышел = false;
+  for (auto& ш : живые_шары) вышел = ш->выпустить_шар() || вышел;
+  return вышел;
+}
+
+std::vector<vzryv::ДанныеВзрыва> Пути::шаг(float dt) {
+  std::vector<vzryv::ДанныеВзрыва> итог;
+  for (auto& ш : живые_шары) дописать(итог, ш->шаг(dt));
+  return итог;
+}
+
+void Пути::очистить() {
+  for (auto& ш : живые_шары) ш->очистить();
+  if (shariki::действия_бонусов[ВИД_САМОЛЁТ].активно || самолёт->является_живым()) завершить_полёт();
+  самолёт->убрать_бомбы();
+}
+
+std::vector<vzryv::ДанныеВзрыва> Пути::удалить_все() {
+  std::vector<vzryv::ДанныеВзрыва> итог;
+  for (auto& ш : живые_шары) дописать(итог, ш->удалить_все());
+  return итог;
+}
+
+std::shared_ptr<sharik::ШарНаПути> Пути::создать_шар(std::uint64_t номер_пути, std::uint32_t цвет,
+                                                     std::uint32_t сегмент, float смещение, std::uint32_t уровень) {
+  const Путь& путь = *пути[номер_пути];
+  std::shared_ptr<sharik::ШарНаПути> шар;
+  auto& пул = shariki::мёртвые_шары_на_пути;
+  if (!пул.empty()) {
+    шар = std::move(пул.front());
+    пул.pop_front();
+    шар->оживить(путь, static_cast<int>(цвет));
+  } else {
+    шар = std::make_shared<sharik::ШарНаПути>(путь);
+    шар->шарик->установить_цвет(static_cast<int>(цвет));
+  }
+  // Segment 0 (the lead-in) and the last segment (the exit) take no ball: the nearest place that does.
+  const std::uint32_t сегментов = путь.получить_количество_сегментов();
+  if (сегментов >= 3) {
+    if (сегмент < 1) {
+      сегмент = 1;
+      смещение = 0.0f;
+    } else if (сегмент > сегментов - 2) {
+      сегмент = сегментов - 2;
+      смещение = путь.длина_сегмента(сегмент);
+    }
+  }
+  шар->установить_место(путь, сегмент, смещение);
+  шар->уровень_объединения = уровень;
+  return шар;
+}
+
+bool Пути::проверить_попадание_ядра(const jadro::СостояниеЯдра& с) {
+  for (std::size_t i = 0; i < живые_шары.size(); ++i) {
+    auto& цепь = *живые_шары[i];
+    for (std::size_t k = 0; k < цепь.количество(); ++k) {
+      const auto шар = цепь.получить_шар(k);
+      // A ball on a hidden segment is out of reach, however close.
+      if (!шар->шарик->касается(с.положение) || !пути[i]->сегмент_виден(шар->сегмент)) continue;
+      const Пересечение п = пути[i]->проекция(static_cast<std::uint32_t>(i), шар->сегмент, с.положение);
+      цепь.вставить_шар(создать_шар(i, с.цвет, п.сегмент, п.смещение, 0));
+      return true;
+    }
+  }
+  return false;
+}
+
+void Пути::обновить_действующие(float dt) {
+  auto& действующие = shariki::действующие_шары;
+  std::vector<shariki::НомераПутиИШара> истекли;
+  for (auto& [ключ, шар] : действующие) {
+    шар->время_жизни -= dt;
+    if (шар->время_жизни < 0.0f) истекли.push_back(ключ);
+  }
+  for (const auto& ключ : истекли) {
+    const auto найден = действующие.find(ключ);
+    auto шар = std::move(найден->second);
+    действующие.erase(найден);
+    if (ключ.номер_пути < живые_шары.size()) {
+      auto& цепь = *живые_шары[ключ.номер_пути];
+      const std::int32_t индекс = цепь.найти_по_номеру(ключ.номер_шара);
+      if (индекс >= 0) {
+        цепь.установить_шар(создать_шар(ключ.номер_пути, static_cast<std::uint32_t>(шар->шарик->получить_цвет()),
+                                        шар->сегмент, шар->смещение, шар->уровень_объединения),
+                            static_cast<std::size_t>(индекс));
+      }
+    }
+    sharik::освободить_вид(шар->вид);
+    шар->убить();
+    shariki::мёртвые_действующие_шары.push_front(std::move(шар));
+  }
+  for (std::size_t i = 0; i < живые_шары.size(); ++i)
+    живые_шары[i]->превратить_в_действующий(static_cast<std::uint32_t>(i), dt);
+}
+
+void Пути::завершить_полёт() {
+  shariki::действия_бонусов[ВИД_САМОЛЁТ].активно = false;
+  sharik::освободить_вид(ВИД_САМОЛЁТ);
+  самолёт->убить();
+}
+
+РезультатБонусов Пути::обновить_бонусы(float dt) {
+  const double длительности[3] = {настройка("время_паузы"), настройка("время_назад"),
+                                   настройка("время_прицела")};
+  for (std::uint32_t вид : {ВИД_ПАУЗА, ВИД_НАЗАД, ВИД_ПРИЦЕЛ}) {
+    auto& д = действие(вид);
+    if (!д.активно) continue;
+    д.прошло += dt;
+    if (!(длительности[вид] >= static_cast<double>(д.прошло))) д.активно = false;
+  }
+
+  std::vector<shariki::НомераПутиИШара> задетые;
+  if (действие(ВИД_БОМБА).активно) {
+    дописать(задетые, взорвать(действие(ВИД_БОМБА).место,
+                               static_cast<float>(настройка("радиус_взрыва_бомбы"))));
+    действие(ВИД_БОМБА).активно = false;
+  }
+
+  const auto радиус_авиабомбы = static_cast<float>(настройка("радиус_взрыва_авиабомбы"));
+  bool бомбы_шагнули = false;
+  if (действие(ВИД_САМОЛЁТ).активно) {
+    if (самолёт->является_живым()) {
+      const samolet::РезультатПолёта р = самолёт->лететь(dt);
+      if (р.летит) {
+        бомбы_шагнули = true;
+        for (const auto& точка : р.точки_взрывов) дописать(задетые, взорвать(точка, радиус_авиабомбы));
+      } else {
+        завершить_полёт();
+      }
+    } else {
+      самолёт->оживить();
+    }
+  }
+  // Bombs dropped before the flight ended still fall and blast.
+  if (!бомбы_шагнули && !самолёт->бомбы.empty()) {
+    for (const auto& точка : самолёт->опустить_бомбы(dt)) дописать(задетые, взорвать(точка, радиус_авиабомбы));
+  }
+
+  РезультатБонусов итог;
+  if (!задетые.empty()) {
+    for (std::size_t d = 0; d < живые_шары.size(); ++d) {
+      std::vector<std::uint32_t> индексы;
+      for (const auto& з : задетые)
+        if (з.номер_пути == d) индексы.push_back(з.номер_шара);
+      if (!индексы.empty()) дописать(итог.взорванные, живые_шары[d]->удалить_шары(std::move(индексы)));
+    }
+  }
+  итог.прицел = действие(ВИД_ПРИЦЕЛ).активно;
+  return итог;
+}
+
+std::vector<shariki::НомераПутиИШара> Пути::взорвать(const ozo::Вектор3& точка, float радиус) {
+  std::vector<shariki::НомераПутиИШара> задетые;
+  for (std::size_t i = 0; i < живые_шары.size(); ++i) {
+    const auto& цепь = *живые_шары[i];
+    for (std::size_t k = 0; k < цепь.количество(); ++k) {
+      const float d = точка.расстояние_до(цепь.получить_шар(k)->шарик->получить_позицию());
+      if (радиус > d) задетые.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(k)});
+    }
+  }
+  if (задетые.empty()) return задетые;
+  const auto очки = static_cast<std::int32_t>(задетые.size()) * ОЧКИ_ЗА_ВЗОРВАННЫЙ;
+  igrovaja_statistika::получить_статистику().добавить_очки(очки);
+  const auto& цвета = shariki::имеющиеся_цвета;
+  std::int32_t цвет = 0;
+  if (!цвета.empty())
+    цвет = static_cast<std::int32_t>(
+        цвета[std::uniform_int_distribution<std::size_t>(0, цвета.size() - 1)(sharik::генератор)]);
+  if (nastroiki::настройки.целые.at("паника") == 0) {
+    auto число = cifry::получить_число(очки, цвет, точка);
+    if (число && число->является_живым()) cifry::числа.push_back(std::move(число));
+  }
+  return задетые;
+}
+
+void Пути::запустить_самолёт() {
+  if (самолёт->является_живым()) самолёт->убить();
+  shariki::действия_бонусов[ВИД_САМОЛЁТ].активно = true;
+  самолёт->оживить();
+}
+
+bool Пути::пусты() const {
+  for (const auto& ш : живые_шары)
+    if (ш->есть_шары()) return false;
+  return true;
 }
 
 }  // namespace put

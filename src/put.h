@@ -6,11 +6,24 @@
 // level join this module.)
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ozo/vector.h"
+#include "src/jadro.h"
+#include "src/samolet.h"
+#include "src/vzryv.h"
+
+namespace sharik {
+class ШарНаПути;
+}
+
+namespace shariki {
+class ЖивыеШары;
+struct НомераПутиИШара;
+}  // namespace shariki
 
 namespace put {
 
@@ -80,6 +93,62 @@ class Путь {
   std::vector<std::uint32_t> скрытые_сегменты_;
   std::uint32_t количество_сегментов_ = 0;
   bool построен_ = false;
+};
+
+// --- The paths of a level ---
+//
+// Пути holds everything of a level that moves along the paths: the paths, one chain per path and the aeroplane of
+// bonus kind 4. The field talks only to it. Operations on every chain visit them in path order and join their
+// results in that order. The bonus effects are module state of the chains, shared by all paths.
+
+// What the bonus effects did in one frame.
+struct РезультатБонусов {
+  // The aim bonus runs.
+  bool прицел = false;
+  // The balls destroyed by blasts.
+  std::vector<vzryv::ДанныеВзрыва> взорванные;
+};
+
+class Пути {
+ public:
+  // One entry per path in both lists (the level file's). A path of fewer than two vertices ends the building (the
+  // level reader refuses such files already). Every bonus kind starts free, every effect off.
+  Пути(const std::vector<std::vector<ozo::Вектор3>>& вершины, const std::vector<std::vector<Разрыв>>& разрывы,
+       const std::string& файл_траектории = samolet::ФАЙЛ_ТРАЕКТОРИИ);
+  virtual ~Пути();
+  Пути(const Пути&) = delete;
+  Пути& operator=(const Пути&) = delete;
+
+  // Every chain may let a ball in; true when one did.
+  virtual bool выпустить_шары();
+  virtual std::vector<vzryv::ДанныеВзрыва> шаг(float dt);
+  // The level's end: the chains are emptied, the aeroplane hidden, its falling bombs pooled, kind 4 released.
+  virtual void очистить();
+  virtual std::vector<vzryv::ДанныеВзрыва> удалить_все();
+  // A plain ball on a path, not in any chain. A place on segment 0 or on the last segment, where no ball may be
+  // put, becomes the nearest allowed place (vertex 1, or the start of the last segment).
+  virtual std::shared_ptr<sharik::ШарНаПути> создать_шар(std::uint64_t номер_пути, std::uint32_t цвет,
+                                                         std::uint32_t сегмент, float смещение,
+                                                         std::uint32_t уровень);
+  // The rolling cannonball against the chains; true when its ball was inserted into one.
+  virtual bool проверить_попадание_ядра(const jadro::СостояниеЯдра& с);
+  // Ages the bonus balls, turns the expired ones back into plain balls, then lets every chain make a bonus ball.
+  virtual void обновить_действующие(float dt);
+  virtual РезультатБонусов обновить_бонусы(float dt);
+  // The balls within радиус of точка, scored 10 each; their index in their chain, not removed here.
+  virtual std::vector<shariki::НомераПутиИШара> взорвать(const ozo::Вектор3& точка, float радиус);
+  // The key 'm': a new flight from the first point.
+  virtual void запустить_самолёт();
+  // No chain has balls on its path or in its queue (also when there is no chain).
+  virtual bool пусты() const;
+
+  std::vector<std::shared_ptr<Путь>> пути;
+  std::vector<std::unique_ptr<shariki::ЖивыеШары>> живые_шары;
+  std::unique_ptr<samolet::Самолёт> самолёт;
+
+ private:
+  // Ends the aeroplane bonus: effect off, kind 4 free again, the plane hidden.
+  void завершить_полёт();
 };
 
 }  // namespace put

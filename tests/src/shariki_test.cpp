@@ -189,6 +189,14 @@ TEST_F(Цепь, ПервыйШарУВершиныОдинИВторойНеВ�
   EXPECT_EQ(ц.новые_шары, (std::vector<std::uint32_t>{4}));
 }
 
+TEST_F(Цепь, НаПутиИзОдногоСегментаШарНеВходит) {
+  ЖивыеШары ц(прямой_путь({10.0f}));
+  ц.новые_шары = {2};
+  EXPECT_FALSE(ц.выпустить_шар());
+  EXPECT_TRUE(ц.шары.empty());
+  EXPECT_TRUE(ц.есть_шары());
+}
+
 TEST_F(Цепь, ШарВходитЗаПоследнимНаРасстоянииВыпуска) {
   // (distance of the last ball past vertex 1, its group's state) -> where the new ball enters, the old group's state.
   struct Случай {
