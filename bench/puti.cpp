@@ -45,6 +45,7 @@ namespace движок = ozo::nastroyki_ozo;
 
 constexpr int УРОВЕНЬ = 11;
 constexpr float DT = 1.0f / 60.0f;
+const char* const ШАГ = "пути/шаг_цепей";
 const char* const ТАКТ = "пути/такт_игры";
 const char* const КАДР = "пути/кадр_сцены";
 
@@ -142,6 +143,16 @@ void такт(float dt) {
   сцена.бонусы->обновить(dt);
 }
 
+// Пути::шаг alone: the chains' motion and contacts.
+void BM_Шаг(benchmark::State& state) {
+  for (auto _ : state) {
+    поддержать();
+    сцена.пути->выпустить_шары();
+    benchmark::DoNotOptimize(сцена.пути->шаг(DT));
+  }
+  state.counters["шаров"] = static_cast<double>(шаров());
+}
+
 void BM_Такт(benchmark::State& state) {
   for (auto _ : state) {
     поддержать();
@@ -186,6 +197,7 @@ fs::path каталог_запуска() {
 }  // namespace
 
 // A fixed count: 50 s of game time per run, so every run sees the same busy scene.
+BENCHMARK(BM_Шаг)->Name(ШАГ)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(3000);
 BENCHMARK(BM_Такт)->Name(ТАКТ)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(3000);
 BENCHMARK(BM_Кадр)->Name(КАДР)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -214,9 +226,14 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&отчёт);
     const auto т = отчёт.времена.find(ТАКТ);
     const auto к = отчёт.времена.find(КАДР);
-    if (т != отчёт.времена.end() && к != отчёт.времена.end() && к->second > 0.0)
-      std::printf("%s / %s (%s): %.2f %%\n", ТАКТ, КАДР, отчёт.медиан == 2 ? "медианы" : "одиночные замеры",
-                  100.0 * т->second / к->second);
+    const auto ш = отчёт.времена.find(ШАГ);
+    const char* вид = отчёт.медиан == 3 ? "медианы" : "одиночные замеры";
+    if (к != отчёт.времена.end() && к->second > 0.0) {
+      if (ш != отчёт.времена.end())
+        std::printf("%s / %s (%s): %.2f %%\n", ШАГ, КАДР, вид, 100.0 * ш->second / к->second);
+      if (т != отчёт.времена.end())
+        std::printf("%s / %s (%s): %.2f %%\n", ТАКТ, КАДР, вид, 100.0 * т->second / к->second);
+    }
   } catch (const std::exception& ошибка) {
     std::fprintf(stderr, "%s\n", ошибка.what());
     статус = 1;

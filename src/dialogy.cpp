@@ -61,12 +61,7 @@ std::shared_ptr<ozo::ЭлементИнфопанели> элемент_в_гр�
                 прямоугольники_заставки(u0, u1), nullptr, false);
 }
 
-// Stands for the playing field until it is written: the level file is read, with all its errors, and then building
-// the level fails.
-std::shared_ptr<sostojanie::Состояние> построить_поле(std::int32_t номер) {
-  pole::прочитать_поле(номер);
-  throw std::runtime_error(сформатировать("Поле %03d: игровое поле ещё не написано", номер));
-}
+std::shared_ptr<sostojanie::Состояние> построить_поле(std::int32_t номер) { return std::make_shared<pole::Поле>(номер); }
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "src/nastroiki.h"
 #include "src/samolet.h"
 #include "src/sharik.h"
+#include "src/shariki.h"
 #include "src/sobytija.h"
 #include "src/vzryv.h"
 
@@ -41,6 +42,7 @@ using my_utils::journal::УровниЖурнала;
 // go, however the program ends.
 void освободить_игру() {
   переключатель.reset();
+  shariki::сбросить();
   vzryv::освободить();
   cifry::освободить();
   samolet::очистить_пул();

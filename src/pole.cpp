@@ -10,6 +10,31 @@
 #include "my_utils/tekst.h"
 #include "src/nastroiki.h"
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "my_utils/journal.h"
+#include "ozo/camera.h"
+#include "ozo/lamp.h"
+#include "ozo/mesto.h"
+#include "ozo/nastroyki_ozo.h"
+#include "ozo/ozo_object.h"
+#include "ozo/quaternion.h"
+#include "ozo/vis.h"
+#include "ozo/zavisimost/okno_SDL2.h"
+#include "src/cifry.h"
+#include "src/dialogy.h"
+#include "src/igrovaja_statistika.h"
+#include "src/jadro.h"
+#include "src/pushka.h"
+#include "src/put.h"
+#include "src/shariki.h"
+#include "src/sobytija.h"
+#include "src/unitaz.h"
+#include "src/vzryv.h"
+
 namespace pole {
 
 using my_utils::сформатировать;
@@ -179,6 +204,294 @@ std::string взять_блок(СтрокиФайла& строки) {
       ошибка(сформатировать("Файл %s не читается!", имя.c_str()));
   }
   return разобрать_поле(текст);
+}
+
+// ---- Поле ----
+
+namespace {
+
+using my_utils::journal::УровниЖурнала;
+using sostojanie::КодСостояния;
+using sostojanie::РезультатСостояния;
+
+void записать(УровниЖурнала уровень, const std::string& текст) {
+  my_utils::journal::журналировать("поле", уровень, [&] { return текст; });
+}
+
+// Another file's thread_locals are reached through these calls: GCC 12 under UBSan reports such an access as a null
+// pointer when the linker has relaxed it, and a call that is neither inlined nor checked keeps the check away.
+[[gnu::noinline, gnu::no_sanitize("null")]] ozo::OZOМенеджер* менеджер() { return ozo::nastroyki_ozo::менеджер.get(); }
+[[gnu::noinline, gnu::no_sanitize("null")]] sobytija::СобытияИгры* события() { return sobytija::события_игры.get(); }
+[[gnu::noinline, gnu::no_sanitize("null")]] auto& действующие_шары() { return shariki::действующие_шары; }
+[[gnu::noinline, gnu::no_sanitize("null")]] auto& числа() { return cifry::числа; }
+
+}  // namespace
+
+Поле::Поле(std::int32_t номер_) {
+  записать(УровниЖурнала::Информация, сформатировать("Состояние Поле %03d", номер_));
+  const ДанныеПоля данные = прочитать_поле(номер_);
+  номер = номер_;
+  try {
+    пути = std::make_unique<put::Пути>(данные.вершины, данные.разрывы);
+    бонусы = std::make_unique<unitaz::Бонусы>(данные.унитазы);
+    построить_сцену();
+    пауза = false;
+    подключить_управление();
+  } catch (...) {
+    // Nothing of a level that failed half-way may stay in the scene, hold the mouse or keep bindings to it.
+    разобрать_сцену();
+    throw;
+  }
+}
+
+Поле::~Поле() {
+  if (активно) Поле::завершить();
+}
+
+void Поле::построить_сцену() {
+  auto* м = менеджер();
+  const auto корень = м ? м->начальное_место : nullptr;
+  const ozo::Кватернион нет_поворота{1.0f, 0.0f, 0.0f, 0.0f};
+  const ozo::Вектор3 единичный{1.0f, 1.0f, 1.0f};
+  if (корень) {
+    auto лампа = std::make_shared<ozo::Лампа>("свет0", 0);
+    лампа->установить_диффузный_цвет(1.0f, 1.0f, 1.0f, 1.0f);
+    лампа->установить_окружающий_цвет(0.5f, 0.5f, 0.5f, 1.0f);
+    корень->создать_место("Место лампы0", {0.0f, 50.0f, 0.0f}, нет_поворота, единичный)->прикрепить_объект(лампа);
+    м->визуализатор->установить_цвет_фона({0.2f, 0.2f, 0.2f, 1.0f});
+    if (auto декорация = м->получить_объект(сформатировать("Поле%03d", номер))) {
+      корень->создать_место("место_поля", {0.0f, 0.0f, 0.0f}, нет_поворота, единичный)->прикрепить_объект(декорация);
+    }
+  }
+  пушка = std::make_unique<pushka::Пушка>(ozo::Вектор3{0.0f, 10.0f, 0.0f});
+  if (м && пушка->место_основания) {
+    место_камеры = пушка->место_основания->создать_место("место_камеры_у_пушки", {0.0f, 30.0f, 60.0f}, нет_поворота,
+                                                          единичный);
+    место_камеры->добавить_место(м->место_камеры);
+  }
+  ядро = std::make_unique<jadro::Ядро>(jadro::Заряд{0, {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f});
+  if (м) {
+    м->камера->установить_дальнюю_плоскость(250.0f);
+    м->камера->установить_ближнюю_плоскость(4.0f);
+    м->место_камеры->установить_позицию({0.0f, 0.0f, 5.0f});
+    м->место_камеры->установить_ориентацию({std::cos(0.15f), -std::sin(0.15f), 0.0f, 0.0f});
+  }
+  auto& статистика = igrovaja_statistika::получить_статистику();
+  статистика.сбросить();
+  статистика.показать();
+}
+
+void Поле::разобрать_сцену() {
+  auto* м = менеджер();
+  if (место_камеры && м) {
+    место_камеры->удалить_место(*м->место_камеры);
+  }
+  место_камеры.reset();
+  if (пути) {
+    try {
+      пути->очистить();
+    } catch (const std::exception& ошибка) {
+      // The scene still goes: the balls' places hang under the root, which is emptied next.
+      записать(УровниЖурнала::Ошибка, ошибка.what());
+    }
+  }
+  if (м) м->начальное_место->удалить_все_места();
+  отключить_управление();
+}
+
+void Поле::завершить() {
+  активно = false;
+  разобрать_сцену();
+}
+
+void Поле::возобновить() {
+  if (закончено) {
+    результат = {КодСостояния::Закрыть, nullptr};
+  } else {
+    сбросить_результат();
+  }
+}
+
+РезультатСостояния Поле::шаг(float dt) {
+  // A NaN or negative time (a clock that stepped back) moves nothing.
+  if (!(dt > 0.0f)) dt = 0.0f;
+  dt = std::min(dt, НАИБОЛЬШИЙ_КАДР);
+  if (сдвиг_мыши_x != 0.0f) {
+    if (пушка) пушка->повернуть(чувствительность_мыши * сдвиг_мыши_x * dt);
+    сдвиг_мыши_x = 0.0f;
+  }
+  if (сдвиг_мыши_y != 0.0f) {
+    if (пушка) пушка->наклонить(чувствительность_мыши * сдвиг_мыши_y * dt);
+    сдвиг_мыши_y = 0.0f;
+  }
+  if (финал) return шаг_финала(dt);
+  if (закончено) return результат;
+  if (перезарядка > 0.0f) перезарядка -= dt;
+  if (пути->пусты()) {
+    результат = {КодСостояния::Закрыть, nullptr};
+    закончено = true;
+    return {КодСостояния::Открыть,
+            std::make_shared<dialogy::Победа>(igrovaja_statistika::получить_статистику().получить_очки())};
+  }
+  if (!пауза) {
+    try {
+      const int частей = std::max(1, static_cast<int>(std::ceil(dt / НАИБОЛЬШИЙ_ШАГ_ИГРЫ)));
+      for (int i = 0; i < частей && !закончено; ++i) обновить_игру(dt / static_cast<float>(частей));
+    } catch (const std::exception& ошибка) {
+      return прервать(ошибка);
+    }
+  }
+  return результат;
+}
+
+РезультатСостояния Поле::прервать(const std::exception& ошибка) {
+  записать(УровниЖурнала::Ошибка, ошибка.what());
+  закончено = true;
+  финал = false;
+  // Whatever the tick left half-done is not stepped again: the field waits under the game-over screen and its
+  // scene goes when it closes.
+  try {
+    vzryv::убрать_все_взрывы();
+  } catch (const std::exception&) {
+  }
+  результат = {КодСостояния::Закрыть, nullptr};
+  return {КодСостояния::Открыть, std::make_shared<dialogy::КонецИгры>()};
+}
+
+void Поле::обновить_игру(float dt) {
+  bool изменилось = false;
+  if (пути->выпустить_шары()) изменилось = true;
+  const auto разбитые = пути->шаг(dt);
+  if (!разбитые.empty()) {
+    vzryv::создать_взрывы(разбитые);
+    изменилось = true;
+  }
+  for (auto& [ключ, шар] : действующие_шары()) шар->шарик->обновить_значок(dt);
+  пушка->шаг_отката(dt);
+  const jadro::СостояниеЯдра с = ядро->шаг(dt);
+  if (с.фаза != jadro::ФазаЯдра::НетЯдра) {
+    if (бонусы->проверить_попадание(с)) {
+      ядро->остановить();
+    } else if (с.фаза == jadro::ФазаЯдра::НаЗемле && пути->проверить_попадание_ядра(с)) {
+      ядро->остановить();
+    }
+  }
+  пути->обновить_действующие(dt);
+  const auto р = пути->обновить_бонусы(dt);
+  пушка->показать_прицел(р.прицел);
+  if (!р.взорванные.empty()) {
+    vzryv::создать_взрывы(р.взорванные);
+    изменилось = true;
+  }
+  if (изменилось) пушка->выбрать_цвета();
+  vzryv::обновить_взрывы(dt);
+  auto& ч = числа();
+  for (std::size_t i = ч.size(); i-- > 0;) {
+    if (ч[i]->обновить(dt)) {
+      ч[i]->убить();
+      ч.erase(ч.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  бонусы->обновить(dt);
+  проверить_жизни();
+}
+
+void Поле::проверить_жизни() {
+  auto& статистика = igrovaja_statistika::получить_статистику();
+  if (!статистика.потеряна_жизнь() && !статистика.окончена_игра()) return;
+  статистика.сбросить_флаги();
+  закончено = true;
+  const auto разбитые = пути->удалить_все();
+  пушка->выбрать_цвета();
+  vzryv::создать_взрывы(разбитые);
+  время_финала = 0.0f;
+  финал = true;
+}
+
+РезультатСостояния Поле::шаг_финала(float dt) {
+  время_финала += dt;
+  if (время_финала > ДЛИТЕЛЬНОСТЬ_ФИНАЛА) {
+    записать(УровниЖурнала::Информация, "Игра закончилась");
+    vzryv::убрать_все_взрывы();
+    финал = false;
+    результат = {КодСостояния::Закрыть, nullptr};
+    return {КодСостояния::Открыть, std::make_shared<dialogy::КонецИгры>()};
+  }
+  vzryv::обновить_взрывы(dt);
+  return результат;
+}
+
+bool Поле::движение_мыши(SDL_Event) {
+  int x = 0;
+  int y = 0;
+  SDL_GetRelativeMouseState(&x, &y);
+  отн_x_мыши = x;
+  отн_y_мыши = y;
+  // Under a result screen the cannon stays put; during the end sequence it still turns.
+  if (закончено && !финал) return false;
+  сдвиг_мыши_x += static_cast<float>(отн_x_мыши);
+  сдвиг_мыши_y += static_cast<float>(отн_y_мыши);
+  return false;
+}
+
+bool Поле::отпущена_кнопка_мыши(SDL_Event событие) {
+  if (закончено || перезарядка > 0.0f) return false;
+  const auto кнопка = событие.button.button;
+  if (кнопка == SDL_BUTTON_LEFT && !ядро->летит()) {
+    перезарядка = ПЕРЕЗАРЯДКА;
+    const jadro::Заряд заряд = пушка->выстрелить();
+    if (заряд.цвет >= 0) ядро->выстрелить(заряд);
+  } else if (кнопка == SDL_BUTTON_MIDDLE || кнопка == SDL_BUTTON_RIGHT) {
+    перезарядка = ПЕРЕЗАРЯДКА;
+    пушка->поменять_цвета();
+  }
+  return false;
+}
+
+bool Поле::переключить_паузу(SDL_Event) {
+  if (закончено) return false;
+  записать(УровниЖурнала::Информация, "Сработала клавиша Пробел");
+  пауза = !пауза;
+  auto& статистика = igrovaja_statistika::получить_статистику();
+  if (пауза) {
+    статистика.показать_паузу();
+  } else {
+    статистика.скрыть_паузу();
+  }
+  return false;
+}
+
+bool Поле::запустить_самолёт(SDL_Event) {
+  if (закончено) return false;
+  записать(УровниЖурнала::Информация, "Сработала клавиша M");
+  пути->запустить_самолёт();
+  return false;
+}
+
+void Поле::подключить_управление() {
+  auto* с = события();
+  if (с) с->захватить_мышь();
+  if (auto* м = менеджер()) м->захватить_мышь(true);
+  управление_подключено = true;
+  if (!с) return;
+  с->установить_обработчик(SDL_MOUSEBUTTONUP, [this](SDL_Event e) { return отпущена_кнопка_мыши(e); });
+  с->установить_обработчик(SDL_MOUSEMOTION, [this](SDL_Event e) { return движение_мыши(e); });
+  с->установить_подобработчик(SDL_KEYUP, SDLK_SPACE, [this](SDL_Event e) { return переключить_паузу(e); });
+  с->установить_подобработчик(SDL_KEYUP, SDLK_m, [this](SDL_Event e) { return запустить_самолёт(e); });
+}
+
+void Поле::отключить_управление() {
+  // Only what this field took: a field that failed before taking the mouse leaves the menus' bindings alone.
+  if (!управление_подключено) return;
+  управление_подключено = false;
+  auto* с = события();
+  if (с) с->отпустить_мышь();
+  if (auto* м = менеджер()) м->захватить_мышь(false);
+  if (!с) return;
+  с->удалить_обработчик(SDL_MOUSEBUTTONUP);
+  с->удалить_обработчик(SDL_MOUSEMOTION);
+  с->удалить_подобработчик(SDL_KEYUP, SDLK_SPACE);
+  с->удалить_подобработчик(SDL_KEYUP, SDLK_m);
 }
 
 }  // namespace pole

@@ -91,7 +91,8 @@ extern thread_local std::array<ДействиеБонуса, КОЛИЧЕСТВ�
 
 void обновить_имеющиеся_цвета();
 
-// Every module table back to its program-start value (tests: each starts from a fresh run).
+// Every module table back to its program-start value: between tests, and at the program's end before the engine
+// stops, after the screens have handed their balls back (pooled balls hold scene places, objects and materials).
 void сбросить();
 
 struct ГруппаШаров {

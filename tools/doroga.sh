@@ -34,8 +34,15 @@ snimok 01_zastavka 2
 xdotool key Return
 snimok 02_vybor_urovnya
 shchelchok 22 28      # level 1
-snimok 03_uroven_1
-xdotool key Escape    # back to the start screen (or out of the level)
+snimok 03_uroven_1 4  # the chains roll in
+for _ in 1 2 3; do    # aim a little to the side and fire
+  xdotool mousemove_relative -- 40 0 click 1
+  sleep 0.6
+done
+snimok 04_vystrely
+xdotool key m         # the aeroplane
+snimok 05_samolyot 3
+xdotool key Escape    # the level (or, without one, the level selection) closes
 sleep 0.5
 xdotool key Escape
 sleep 0.5

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -91,6 +92,49 @@ int дождаться(pid_t pid, std::chrono::milliseconds предел) {
 
 using Поверхность = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
+// The mean colour of a small square around a point given in fractions of the screenshot from its top left corner.
+struct Цвет {
+  double r = 0, g = 0, b = 0;
+};
+Цвет цвет_в(const SDL_Surface& с, double fx, double fy) {
+  Цвет ц;
+  int n = 0;
+  const int байт = с.format->BytesPerPixel;
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) {
+      const int x = static_cast<int>(fx * с.w) + dx;
+      const int y = static_cast<int>(fy * с.h) + dy;
+      Uint8 r = 0, g = 0, b = 0;
+      // Pixels of 3 bytes are neither aligned nor whole words: copy exactly the pixel's bytes.
+      Uint32 пиксель = 0;
+      std::memcpy(&пиксель, static_cast<const std::uint8_t*>(с.pixels) + y * с.pitch + x * байт, байт);
+      SDL_GetRGB(пиксель, с.format, &r, &g, &b);
+      ц.r += r;
+      ц.g += g;
+      ц.b += b;
+      ++n;
+    }
+  ц.r /= n;
+  ц.g /= n;
+  ц.b /= n;
+  return ц;
+}
+
+// What the screen shows, told from colours the generated pictures fix: the victory panel's deep blue left of its
+// title, the game-over panel's dark red, and the field's grey sky (its clear colour) at the top edge.
+bool видна_победа(const SDL_Surface& с) {
+  const Цвет ц = цвет_в(с, 0.2, 0.5);
+  return ц.b > 70 && ц.b > ц.r + 40 && ц.b > ц.g + 30;
+}
+bool виден_конец_игры(const SDL_Surface& с) {
+  const Цвет ц = цвет_в(с, 0.25, 0.5);
+  return ц.r > 60 && ц.r > ц.g + 40 && ц.r > ц.b + 40;
+}
+bool видно_поле(const SDL_Surface& с) {
+  const Цвет ц = цвет_в(с, 0.5, 0.02);
+  return std::abs(ц.r - 51) < 12 && std::abs(ц.g - 51) < 12 && std::abs(ц.b - 51) < 12;
+}
+
 // Mean absolute difference of two screenshots per channel, 0..255.
 double разница(const SDL_Surface& а, const SDL_Surface& б) {
   if (а.w != б.w || а.h != б.h || а.format->BytesPerPixel != б.format->BytesPerPixel) return 255.0;
@@ -142,7 +186,15 @@ class ДорогаТест : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (игра > 0) дождаться(игра, 1ms);
+    // A road cut short: the window is closed the way a window manager closes it, so the game ends in order and
+    // writes its log.
+    if (игра > 0) {
+      kill(игра, SIGTERM);
+      дождаться(игра, 15s);
+    }
+    // The log goes with the screenshots, for whoever looks into a failed road.
+    std::error_code ошибка;
+    fs::copy_file(папка / "журнал.log", снимки / "журнал.log", fs::copy_options::overwrite_existing, ошибка);
     if (xvfb > 0) {
       kill(xvfb, SIGTERM);
       дождаться(xvfb, 5s);
@@ -158,9 +210,16 @@ class ДорогаТест : public ::testing::Test {
     for (const char* п : {"модели", "объекты", "картинки", "интерфейс", "шрифты"}) {
       ресурсы += std::string(ресурсы.empty() ? "" : ", ") + "\"" + (р / п).string() + "\"";
     }
+    // Six balls, three of them in a slow rush, and air bombs whose blast covers the whole field: the aeroplane clears level 1.
     папка.записать("настройки.cfg", "ресурсы = [" + ресурсы + "]\nданные = " + папка.каталог("уровни") +
                                         "/\nфайл_журнала = журнал.log\nобщий_уровень = Информация\n"
-                                        "количество_шаров_на_пути = 6\nколичество_выбегающих_шаров = 3\n");
+                                        "количество_шаров_на_пути = 6\nколичество_выбегающих_шаров = 3\n"
+                                        "скорости = [0, -150, 150, -60, -20, 5, 10, 15, 10, 0, 0]\n"
+                                        "радиус_взрыва_авиабомбы = 1000\n");
+    // Level 1: one long straight path across the firing line; level 2: a short one that a ball runs to its end.
+    // Level 3 has no file.
+    for (const char* уровень : {"поле01.txt", "поле02.txt"})
+      fs::copy_file(fs::path(КАТАЛОГ_УРОВНЕЙ) / уровень, папка / "уровни" / уровень);
     папка.записать("настройки_ozo.cfg", "размеры_окна = [" + std::to_string(W) + ", " + std::to_string(H) +
                                             "]\nимя_окна = Шарики\nсинхронизация_экрана = 1\n");
     fs::create_directories(папка / "ресурсы/данные");
@@ -197,6 +256,19 @@ class ДорогаТест : public ::testing::Test {
     return Поверхность(IMG_Load(путь.c_str()), SDL_FreeSurface);
   }
 
+  // Screenshots every half second until one shows what условие looks for; the last one is kept under имя.
+  template <class Условие>
+  Поверхность дождаться_экрана(const std::string& имя, Условие условие, std::chrono::seconds предел) {
+    const auto конец = std::chrono::steady_clock::now() + предел;
+    Поверхность с(nullptr, SDL_FreeSurface);
+    do {
+      с = снимок(имя, 500ms);
+      if (с && условие(*с)) return с;
+    } while (std::chrono::steady_clock::now() < конец);
+    ADD_FAILURE() << "не дождались экрана " << имя;
+    return с;
+  }
+
   std::vector<std::string> журнал() const {
     std::vector<std::string> строки;
     std::istringstream поток(прочитать(папка / "журнал.log"));
@@ -217,7 +289,7 @@ std::string сообщение(const std::string& строка) {
   return п == std::string::npos || строка.find('|') > 12 ? std::string() : строка.substr(п + 3);
 }
 
-TEST_F(ДорогаТест, ОтЗаставкиДоВыхода) {
+TEST_F(ДорогаТест, ОтЗаставкиДоПобедыИПоражения) {
   начать();
   const auto заставка = снимок("01_zastavka", 2500ms);
   ASSERT_TRUE(заставка) << IMG_GetError();
@@ -227,26 +299,51 @@ TEST_F(ДорогаТест, ОтЗаставкиДоВыхода) {
   ASSERT_TRUE(выбор);
   EXPECT_GT(разница(*заставка, *выбор), 5.0) << "Return не открыл выбор уровня";
 
-  // Level 3 has no file in this run directory: the selection stays and says why in the log.
+  // Level 3 has no file: the selection stays and says why in the log.
   щелчок(0.625, 0.28);
   const auto после_ошибки = снимок("03_net_urovnya");
   ASSERT_TRUE(после_ошибки);
   EXPECT_LT(разница(*выбор, *после_ошибки), 3.0) << "экран выбора уровня не остался";
 
+  // Level 1: the chain rolls in; a double click fires once (the second release comes within the reload).
+  щелчок(0.22, 0.28);
+  const auto поле = дождаться_экрана("04_uroven_1", видно_поле, 20s);
+  std::this_thread::sleep_for(3s);
+  xdotool({"click", "--repeat", "2", "--delay", "30", "1"});
+  снимок("05_vystrel", 1500ms);
+  // The aeroplane's bombs blast every ball on the path; sent again and again (a key press while it flies does
+  // nothing), it clears the field once the last queued ball has come in. How soon that is depends on how fast this
+  // machine draws frames, so the screen tells when.
+  Поверхность победа(nullptr, SDL_FreeSurface);
+  for (int i = 0; i < 60 && !(победа && видна_победа(*победа)); ++i) {
+    клавиша("m");
+    победа = снимок("06_pobeda", 1500ms);
+  }
+  ASSERT_TRUE(победа && видна_победа(*победа));
+
+  клавиша("space");
+  const auto снова_выбор = дождаться_экрана("07_snova_vybor", [&](const SDL_Surface& с) { return разница(*выбор, с) < 3.0; }, 20s);
+  // Level 2: a ball runs to the end of its short path; half a second later the game-over panel.
+  щелчок(0.42, 0.28);
+  const auto конец = дождаться_экрана("08_konec_igry", виден_конец_игры, 60s);
+  ASSERT_TRUE(конец && виден_конец_игры(*конец));
+  клавиша("Return");
+  дождаться_экрана("09_vybor_posle_konca", [&](const SDL_Surface& с) { return разница(*выбор, с) < 3.0; }, 20s);
   клавиша("Escape");
-  const auto снова_заставка = снимок("04_snova_zastavka");
-  ASSERT_TRUE(снова_заставка);
-  EXPECT_LT(разница(*заставка, *снова_заставка), 3.0);
+  дождаться_экрана("10_zastavka", [&](const SDL_Surface& с) { return разница(*заставка, с) < 3.0; }, 20s);
   клавиша("Escape");
   EXPECT_EQ(дождаться(игра, 20s), 0) << прочитать(папка / "вывод.txt");
   игра = -1;
 
-  // The log is complete: its header, every line in time order, the road's lines, and the frame loop's end last.
+  // The log is complete: its header, every line in time order, the road's lines in order, the frame loop's end
+  // last.
   const auto строки = журнал();
   ASSERT_GT(строки.size(), 5u);
   EXPECT_NE(строки[0].find("Начало работы журнала"), std::string::npos) << строки[0];
   double прошлое = -1.0;
   std::vector<std::string> сообщения;
+  std::size_t ошибок_поля = 0;
+  std::size_t выстрелов = 0;
   for (const auto& с : строки) {
     const std::string т = сообщение(с);
     if (т.empty()) continue;
@@ -254,6 +351,8 @@ TEST_F(ДорогаТест, ОтЗаставкиДоВыхода) {
     EXPECT_GE(время, прошлое) << с;
     прошлое = время;
     сообщения.push_back(т);
+    ошибок_поля += с.find("|поле ") != std::string::npos && с.find("|Ошибка ") != std::string::npos;
+    выстрелов += т == "выстрел пушки";
   }
   const auto найти = [&](const std::string& т, std::size_t от) {
     for (std::size_t i = от; i < сообщения.size(); ++i)
@@ -262,14 +361,17 @@ TEST_F(ДорогаТест, ОтЗаставкиДоВыхода) {
   };
   std::size_t где = 0;
   for (const char* т : {"Состояние НачальнаяЗаставка", "Сработала клавиша Enter", "Состояние ВыборУровней",
-                        "Выбран уровень 3", "поле03.txt", "Сработала клавиша Esc", "Сработала клавиша Esc"}) {
+                        "Выбран уровень 3", "поле03.txt", "Выбран уровень 1", "Состояние Поле 001", "выстрел пушки",
+                        "Сработала клавиша M", "Состояние Победа", "Сработала клавиша выхода", "Выбран уровень 2",
+                        "Состояние Поле 002", "Игра закончилась", "Состояние КонецИгры", "Сработала клавиша выхода",
+                        "Сработала клавиша Esc", "Сработала клавиша Esc"}) {
     где = найти(т, где);
     ASSERT_LT(где, сообщения.size()) << "нет строки «" << т << "» в нужном месте";
     ++где;
   }
-  std::size_t ошибок = 0;
-  for (const auto& с : строки) ошибок += с.find("|Ошибка ") != std::string::npos;
-  EXPECT_EQ(ошибок, 1u);
+  EXPECT_EQ(ошибок_поля, 1u);
+  // The second click of the double click fired nothing.
+  EXPECT_EQ(выстрелов, 1u);
   EXPECT_NE(строки.back().find("Закончили рендерить"), std::string::npos) << строки.back();
 }
 

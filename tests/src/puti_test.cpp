@@ -397,6 +397,24 @@ TEST_F(ПутиТест, ПустыКогдаНетНиШаровНиОчере�
   EXPECT_TRUE(п->пусты());
 }
 
+// A small level file of two paths across the firing line, the first hidden where the shot lands, and a trajectory
+// file with repeated points: the file's hidden stretch keeps the shot off the first chain, and the plane flies the
+// file's three distinct points.
+TEST_F(ПутиТест, УровеньИзФайла) {
+  nastroiki::настройки.строки.at("данные") = std::string(КАТАЛОГ_ФИКСТУР) + "/vystrel/";
+  const auto данные = pole::прочитать_поле(1);
+  Пути п(данные.вершины, данные.разрывы, std::string(КАТАЛОГ_ФИКСТУР) + "/vystrel/путь_с_повтором.csv");
+  ASSERT_EQ(п.живые_шары.size(), 2u);
+  EXPECT_EQ(п.пути[0]->скрытые_сегменты(), (std::vector<std::uint32_t>{4, 5, 6, 7}));
+  ASSERT_EQ(п.самолёт->траектория.size(), 3u);
+  EXPECT_EQ(п.самолёт->траектория[0], (Вектор3{10, 0, 20}));
+  заполнить(п, 0, ряд(-60, 60));
+  заполнить(п, 1, ряд(-60, 60));
+  ASSERT_TRUE(выстрел_попал(п, 2));
+  EXPECT_EQ(п.живые_шары[0]->количество(), ряд(-60, 60).size());
+  EXPECT_EQ(п.живые_шары[1]->количество(), ряд(-60, 60).size() + 1);
+}
+
 #ifdef КАТАЛОГ_ЗАПУСКА
 // The largest generated level, played by its tick for a minute of game time with the aeroplane sent twice: the
 // chains fill, move, blast and stay consistent.

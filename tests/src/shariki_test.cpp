@@ -242,6 +242,26 @@ TEST_F(Цепь, ВыбегКончаетсяНаШестнадцатомШар�
   EXPECT_EQ(ц.новые_шары.size(), 184u);
 }
 
+TEST_F(Цепь, ОткрытиеУровняБезСчёта) {
+  // Defaults, one frame of 1/60 s after another with a ball let in each frame: the rush brings the balls in as
+  // one-ball groups that join the standing chain at contact without scoring (the front group there never was in
+  // a state that scores), and the chain stays one touching train.
+  nastroiki::сбросить();
+  ЖивыеШары ц(путь);
+  for (int кадр = 0; кадр < 600; ++кадр) {
+    ц.выпустить_шар();
+    EXPECT_TRUE(ц.шаг(1.0f / 60.0f).empty()) << кадр;
+  }
+  EXPECT_GT(ц.шары.size(), 16u);
+  EXPECT_EQ(ц.состояние_хвоста, shariki::ГРУППА_ДВИЖЕНИЕ);
+  EXPECT_EQ(igrovaja_statistika::получить_статистику().получить_очки(), 0);
+  for (std::size_t k = 0; k + 1 < ц.шары.size(); ++k) {
+    const float зазор = коорд(*путь, *ц.шары[k]) - коорд(*путь, *ц.шары[k + 1]);
+    EXPECT_GT(зазор, 9.3f) << k;
+    EXPECT_LT(зазор, 9.5f) << k;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Speeds.
 
