@@ -6,6 +6,12 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "ozo/nastroyki_ozo.h"
 
 namespace ozo::test {
@@ -15,9 +21,40 @@ namespace {
 // SDL loads the EGL library, and through it Mesa's GL driver, when a window opens, and unloads them at SDL_Quit.
 // What the driver allocated and never freed then sits in unmapped code: LeakSanitizer reports it at exit, under
 // no library's name. Keeping every library mapped for the life of the test program leaves that memory referenced
-// from the driver's own globals, as it is in a running game. EGL is held from the start, so that even a start-up
-// that fails half-way unloads nothing.
-[[maybe_unused]] const bool egl_удержан = ::dlopen("libEGL.so.1", RTLD_NOW | RTLD_NODELETE) != nullptr;
+// from the driver's own globals, as it is in a running game. EGL, GL and Mesa's driver are held before any test
+// runs, so that a test which starts the engine itself, or whose start-up fails half-way, unloads nothing either.
+void* удержать_библиотеку(const char* имя) { return ::dlopen(имя, RTLD_NOW | RTLD_NODELETE); }
+
+// Mesa looks for its drivers in LIBGL_DRIVERS_PATH, else in "dri" beside its EGL library; SDL's offscreen driver
+// gets the software one.
+void удержать_драйвер_mesa() {
+  std::vector<std::string> папки;
+  if (const char* пути = std::getenv("LIBGL_DRIVERS_PATH")) {
+    std::string_view остаток = пути;
+    while (!остаток.empty()) {
+      const std::size_t двоеточие = std::min(остаток.find(':'), остаток.size());
+      if (двоеточие > 0) папки.emplace_back(остаток.substr(0, двоеточие));
+      остаток.remove_prefix(std::min(двоеточие + 1, остаток.size()));
+    }
+  }
+  if (void* egl_mesa = удержать_библиотеку("libEGL_mesa.so.0")) {
+    link_map* карта = nullptr;
+    if (::dlinfo(egl_mesa, RTLD_DI_LINKMAP, &карта) == 0 && карта != nullptr && карта->l_name != nullptr) {
+      const std::string путь = карта->l_name;
+      папки.push_back(путь.substr(0, путь.rfind('/') + 1) + "dri");
+    }
+  }
+  for (const std::string& папка : папки) {
+    if (удержать_библиотеку((папка + "/swrast_dri.so").c_str()) != nullptr) return;
+  }
+}
+
+[[maybe_unused]] const bool библиотеки_удержаны = [] {
+  удержать_библиотеку("libEGL.so.1");
+  удержать_библиотеку("libGL.so.1");
+  удержать_драйвер_mesa();
+  return true;
+}();
 
 int удержать(dl_phdr_info* библиотека, std::size_t, void*) {
   if (библиотека->dlpi_name != nullptr && библиотека->dlpi_name[0] != '\0') {
