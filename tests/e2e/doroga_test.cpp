@@ -135,17 +135,21 @@ bool видно_поле(const SDL_Surface& с) {
   return std::abs(ц.r - 51) < 12 && std::abs(ц.g - 51) < 12 && std::abs(ц.b - 51) < 12;
 }
 
-// Mean absolute difference of two screenshots per channel, 0..255.
-double разница(const SDL_Surface& а, const SDL_Surface& б) {
+// Mean absolute difference of two screenshots per channel, 0..255, over a rectangle given in fractions from the top
+// left corner (the whole picture by default).
+double разница(const SDL_Surface& а, const SDL_Surface& б, double x0 = 0.0, double y0 = 0.0, double x1 = 1.0,
+               double y1 = 1.0) {
   if (а.w != б.w || а.h != б.h || а.format->BytesPerPixel != б.format->BytesPerPixel) return 255.0;
   double сумма = 0.0;
   const int байт = а.format->BytesPerPixel;
-  for (int y = 0; y < а.h; ++y) {
+  const int ха = static_cast<int>(x0 * а.w), хб = static_cast<int>(x1 * а.w);
+  const int уа = static_cast<int>(y0 * а.h), уб = static_cast<int>(y1 * а.h);
+  for (int y = уа; y < уб; ++y) {
     const auto* ра = static_cast<const std::uint8_t*>(а.pixels) + y * а.pitch;
     const auto* рб = static_cast<const std::uint8_t*>(б.pixels) + y * б.pitch;
-    for (int x = 0; x < а.w * байт; ++x) сумма += std::abs(int(ра[x]) - int(рб[x]));
+    for (int x = ха * байт; x < хб * байт; ++x) сумма += std::abs(int(ра[x]) - int(рб[x]));
   }
-  return сумма / (double(а.w) * а.h * байт);
+  return сумма / (double(хб - ха) * (уб - уа) * байт);
 }
 
 class ДорогаТест : public ::testing::Test {
@@ -210,13 +214,17 @@ class ДорогаТест : public ::testing::Test {
     for (const char* п : {"модели", "объекты", "картинки", "интерфейс", "шрифты"}) {
       ресурсы += std::string(ресурсы.empty() ? "" : ", ") + "\"" + (р / п).string() + "\"";
     }
-    // Six balls, three of them in a slow rush, and air bombs whose blast covers the whole field: the aeroplane clears level 1.
+    // Six balls and a short rush; every driving speed (and the "назад" bonus's) is 0, so the chain stands still once
+    // the rush is over and where it stands depends on frame counts only, never on how fast this machine draws: a
+    // shot at the cannon's first heading always meets the same neighbours. Air bombs whose blast covers the whole
+    // field: the aeroplane clears level 1.
     папка.записать("настройки.cfg", "ресурсы = [" + ресурсы + "]\nданные = " + папка.каталог("уровни") +
                                         "/\nфайл_журнала = журнал.log\nобщий_уровень = Информация\n"
                                         "количество_шаров_на_пути = 6\nколичество_выбегающих_шаров = 3\n"
-                                        "скорости = [0, -150, 150, -60, -20, 5, 10, 15, 10, 0, 0]\n"
+                                        "скорости = [0, -150, 150, -60, 0, 0, 0, 0, 20, 0, 0]\n"
                                         "радиус_взрыва_авиабомбы = 1000\n");
-    // Level 1: one long straight path across the firing line; level 2: a short one that a ball runs to its end.
+    // Level 1: a straight path across the firing line whose mouth is just left of it, so the rush leaves the chain
+    // standing across the line; level 2: a path so short that the rush alone carries a ball to its end.
     // Level 3 has no file.
     for (const char* уровень : {"поле01.txt", "поле02.txt"})
       fs::copy_file(fs::path(КАТАЛОГ_УРОВНЕЙ) / уровень, папка / "уровни" / уровень);
@@ -231,7 +239,7 @@ class ДорогаТест : public ::testing::Test {
                      окружение({{"DISPLAY", дисплей},
                                 {"SDL_VIDEODRIVER", ""},
                                 {"SHARIKI_TEST_SHAG_KADRA", "0.02"},
-                                {"SHARIKI_TEST_ZERNO", "7"}}),
+                                {"SHARIKI_TEST_ZERNO", "1"}}),
                      папка.строка(), папка.файл("вывод.txt"));
   }
 
@@ -305,32 +313,44 @@ TEST_F(ДорогаТест, ОтЗаставкиДоПобедыИПораже�
   ASSERT_TRUE(после_ошибки);
   EXPECT_LT(разница(*выбор, *после_ошибки), 3.0) << "экран выбора уровня не остался";
 
-  // Level 1: the chain rolls in; a double click fires once (the second release comes within the reload).
+  // Level 1: the chain rushes in and stops; the picture of its band holds still once it has.
   щелчок(0.22, 0.28);
   const auto поле = дождаться_экрана("04_uroven_1", видно_поле, 20s);
-  std::this_thread::sleep_for(3s);
+  Поверхность стоит = снимок("05_cep_stoit", 1000ms);
+  int тихих = 0;
+  for (int i = 0; i < 60 && стоит && тихих < 2; ++i) {
+    auto с = снимок("05_cep_stoit", 500ms);
+    тихих = с && разница(*стоит, *с, 0.0, 0.35, 1.0, 0.6) < 0.5 ? тихих + 1 : 0;
+    стоит = std::move(с);
+  }
+  ASSERT_EQ(тихих, 2) << "цепочка не остановилась";
+  // A double click fires once (the second release comes within the reload). With this seed the cannon's first
+  // ball meets two of its own colour where its heading crosses the standing chain: the run of three scores.
   xdotool({"click", "--repeat", "2", "--delay", "30", "1"});
-  снимок("05_vystrel", 1500ms);
+  const auto очки = снимок("06_ochki", 1500ms);
+  ASSERT_TRUE(очки);
+  // The HUD's score text has changed.
+  EXPECT_GT(разница(*стоит, *очки, 0.6, 0.0, 0.8, 0.1), 2.0) << "счёт на экране не изменился";
   // The aeroplane's bombs blast every ball on the path; sent again and again (a key press while it flies does
   // nothing), it clears the field once the last queued ball has come in. How soon that is depends on how fast this
   // machine draws frames, so the screen tells when.
   Поверхность победа(nullptr, SDL_FreeSurface);
   for (int i = 0; i < 60 && !(победа && видна_победа(*победа)); ++i) {
     клавиша("m");
-    победа = снимок("06_pobeda", 1500ms);
+    победа = снимок("07_pobeda", 1500ms);
   }
   ASSERT_TRUE(победа && видна_победа(*победа));
 
   клавиша("space");
-  const auto снова_выбор = дождаться_экрана("07_snova_vybor", [&](const SDL_Surface& с) { return разница(*выбор, с) < 3.0; }, 20s);
+  const auto снова_выбор = дождаться_экрана("08_snova_vybor", [&](const SDL_Surface& с) { return разница(*выбор, с) < 3.0; }, 20s);
   // Level 2: a ball runs to the end of its short path; half a second later the game-over panel.
   щелчок(0.42, 0.28);
-  const auto конец = дождаться_экрана("08_konec_igry", виден_конец_игры, 60s);
+  const auto конец = дождаться_экрана("09_konec_igry", виден_конец_игры, 60s);
   ASSERT_TRUE(конец && виден_конец_игры(*конец));
   клавиша("Return");
-  дождаться_экрана("09_vybor_posle_konca", [&](const SDL_Surface& с) { return разница(*выбор, с) < 3.0; }, 20s);
+  дождаться_экрана("10_vybor_posle_konca", [&](const SDL_Surface& с) { return разница(*выбор, с) < 3.0; }, 20s);
   клавиша("Escape");
-  дождаться_экрана("10_zastavka", [&](const SDL_Surface& с) { return разница(*заставка, с) < 3.0; }, 20s);
+  дождаться_экрана("11_zastavka", [&](const SDL_Surface& с) { return разница(*заставка, с) < 3.0; }, 20s);
   клавиша("Escape");
   EXPECT_EQ(дождаться(игра, 20s), 0) << прочитать(папка / "вывод.txt");
   игра = -1;
@@ -362,7 +382,8 @@ TEST_F(ДорогаТест, ОтЗаставкиДоПобедыИПораже�
   std::size_t где = 0;
   for (const char* т : {"Состояние НачальнаяЗаставка", "Сработала клавиша Enter", "Состояние ВыборУровней",
                         "Выбран уровень 3", "поле03.txt", "Выбран уровень 1", "Состояние Поле 001", "выстрел пушки",
-                        "Сработала клавиша M", "Состояние Победа", "Сработала клавиша выхода", "Выбран уровень 2",
+                        "добавляем очки, уровень_объединения=0,", "Сработала клавиша M", "Состояние Победа",
+                        "Сработала клавиша выхода", "Выбран уровень 2",
                         "Состояние Поле 002", "Игра закончилась", "Состояние КонецИгры", "Сработала клавиша выхода",
                         "Сработала клавиша Esc", "Сработала клавиша Esc"}) {
     где = найти(т, где);
