@@ -324,9 +324,11 @@ TEST_F(ДорогаТест, ОтЗаставкиДоПобедыИПораже�
     стоит = std::move(с);
   }
   ASSERT_EQ(тихих, 2) << "цепочка не остановилась";
-  // A double click fires once (the second release comes within the reload). With this seed the cannon's first
+  // A double click fires once: its two releases come within the reload. A frame counts 0.02 s here however short it
+  // really is, so the clicks go back to back: at a few hundred frames a second even 30 ms would span the reload.
+  // With this seed the cannon's first
   // ball meets two of its own colour where its heading crosses the standing chain: the run of three scores.
-  xdotool({"click", "--repeat", "2", "--delay", "30", "1"});
+  xdotool({"click", "--repeat", "2", "--delay", "0", "1"});
   const auto очки = снимок("06_ochki", 1500ms);
   ASSERT_TRUE(очки);
   // The HUD's score text has changed.
