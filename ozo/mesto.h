@@ -70,6 +70,16 @@ class Место : public std::enable_shared_from_this<Место> {
   virtual void повернуть_вокруг_оси(const Вектор3& ось, float угол);
   // q is normalised, then ориентация = ориентация·q; the product is not normalised again.
   virtual void повернуть(const Кватернион& q);
+  // ориентация = q·ориентация: a turn about the parent's axes. q is taken as it is, not normalised (a q of length
+  // 2 scales the orientation by 2): for a caller that builds a unit turn every frame for many places, where the
+  // square root and the calls of получить_ориентацию/повернуть cost more than the turn. Inline and not virtual
+  // for the same reason.
+  void повернуть_в_осях_родителя(const Кватернион& q) {
+    const Кватернион o = ориентация;
+    ориентация = {q.w * o.w - q.x * o.x - q.y * o.y - q.z * o.z, q.w * o.x + q.x * o.w + q.y * o.z - q.z * o.y,
+                  q.w * o.y - q.x * o.z + q.y * o.w + q.z * o.x, q.w * o.z + q.x * o.y - q.y * o.x + q.z * o.w};
+    отметить_устаревшей();
+  }
 
   // A new child: moved by сдвиг, turned by поворот (normalised), scale multiplied by масштаб; returns it.
   virtual std::shared_ptr<Место> создать_место(std::string имя, const Вектор3& сдвиг, const Кватернион& поворот,

@@ -99,7 +99,8 @@ void Кватернион::повернуть_на_месте(Вектор3& v) 
 
 void Кватернион::нормализовать() {
   const float сумма = w * w + x * x + y * y + z * z;
-  const float длина = static_cast<float>(std::sqrt(static_cast<long double>(сумма)));
+  // The float square root is correctly rounded, as the one taken in wider precision and rounded back would be.
+  const float длина = std::sqrt(сумма);
   умножить_на_число(1.0f / длина);
 }
 

@@ -29,6 +29,11 @@ constexpr int КОЛИЧЕСТВО_ЦВЕТОВ = 6;
 constexpr float ДИАМЕТР = 9.334f;
 // The single-precision number nearest ДИАМЕТР², so that the touch test is the same comparison everywhere.
 constexpr float КВАДРАТ_ДИАМЕТРА = 87.123558f;
+constexpr double ОБРАТНЫЙ_ДИАМЕТР = 1.0 / static_cast<double>(ДИАМЕТР);
+constexpr double ОБРАТНЫЙ_КВАДРАТ_ДИАМЕТРА = ОБРАТНЫЙ_ДИАМЕТР * ОБРАТНЫЙ_ДИАМЕТР;
+// Rolls with a² up to this (moves up to half a diameter) take cos a and sin a / a from their series to the a⁸
+// term, whose remainders (below 3e-10) are far under a float's precision.
+constexpr double ПРЕДЕЛ_КОРОТКОГО_КАЧЕНИЯ = 0.25;
 
 std::uint32_t зерно_от_часов() {
   const auto тики = std::chrono::system_clock::now().time_since_epoch().count();
@@ -168,13 +173,30 @@ std::string Шарик::toString() const { return "Шарик(" + номер + "
 void Шарик::сдвинуть(const Вектор3& d, bool катить) {
   if (!место) return;
   if (катить && место_вращения) {
-    const Вектор3 ось = d.векторное(ozo::vector::ОСЬ_Y);
-    const float a = -ось.длина() / ДИАМЕТР;
-    // The turn is applied in the ball's own frame, so the world axis is taken into it first.
-    Вектор3 своя_ось = место_вращения->получить_ориентацию().сопряжённый().повернуть(ось);
-    if (своя_ось.длина() > 0.0f) своя_ось = своя_ось.нормализованный();
-    const float с = std::sin(a);
-    место_вращения->повернуть({std::cos(a), с * своя_ось.x, с * своя_ось.y, с * своя_ось.z});
+    // The ball rolls by 2a, a = −|d×(0, 1, 0)| / ДИАМЕТР, about the world axis d×(0, 1, 0) = (−d.z, 0, d.x). That
+    // turn taken into the ball's own frame and multiplied on the right is the same as the world turn multiplied on
+    // the left, so the axis is neither turned into the ball's frame nor normalised there.
+    const double dx = d.x, dz = d.z;
+    const double квадрат_длины = dx * dx + dz * dz;
+    const double a2 = квадрат_длины * ОБРАТНЫЙ_КВАДРАТ_ДИАМЕТРА;
+    if (a2 <= ПРЕДЕЛ_КОРОТКОГО_КАЧЕНИЯ) {
+      // The moves of a frame: cos a and sin a / a straight from a², with no square root, division or sincos.
+      // Every ball rolls every frame, so this is the chains' hottest arithmetic.
+      if (a2 > 0.0) {
+        const double косинус = 1.0 + a2 * (-1.0 / 2 + a2 * (1.0 / 24 + a2 * (-1.0 / 720 + a2 * (1.0 / 40320))));
+        const double синус_на_a = 1.0 + a2 * (-1.0 / 6 + a2 * (1.0 / 120 + a2 * (-1.0 / 5040 + a2 * (1.0 / 362880))));
+        // sin a · (−d.z, 0, d.x) / |d×y| with sin a / |d×y| = −(sin a / a) / ДИАМЕТР.
+        const double к = синус_на_a * ОБРАТНЫЙ_ДИАМЕТР;
+        место_вращения->повернуть_в_осях_родителя(
+            {static_cast<float>(косинус), static_cast<float>(dz * к), 0.0f, static_cast<float>(-dx * к)});
+      }
+    } else if (!(квадрат_длины == 0.0)) {
+      // A long move (a long frame, a jump), or a NaN, which goes on into the orientation.
+      const float длина = static_cast<float>(std::sqrt(квадрат_длины));
+      const float a = -длина / ДИАМЕТР;
+      const float к = std::sin(a) / длина;
+      место_вращения->повернуть_в_осях_родителя({std::cos(a), -d.z * к, 0.0f, d.x * к});
+    }
   }
   позиция += d;
   место->установить_позицию(позиция);

@@ -1,7 +1,7 @@
 // The level files, the aeroplane's trajectory and both settings files of the generated run directory, read by
 // the rules of their formats (strictly: one blank line ends a block, no CR, no byte-order mark) and held to the
-// design rules that make a level playable: tracks within the cannon's reach, at least four vertices, parts of
-// tracks apart, hidden stretches under a tunnel of the scenery, toilet spots clear of the tracks.
+// design rules that make a level playable: tracks long enough to play and within the cannon's reach, at least four
+// vertices, parts of tracks apart, hidden stretches under a tunnel of the scenery, toilet spots clear of the tracks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,6 +180,9 @@ TEST_P(Уровни, ФайлЧитаетсяИУровеньИграбелен)
     for (const Точка& т : в) EXPECT_DOUBLE_EQ(т.c, 4.667);
     std::vector<double> s{0};
     for (std::size_t i = 0; i + 1 < k; ++i) s.push_back(s.back() + std::hypot(в[i + 1].a - в[i].a, в[i + 1].b - в[i].b));
+    // From where the balls appear to the pit: the opening rush alone brings some 140 units of chain in, and a
+    // shorter track would be lost within seconds.
+    EXPECT_GE(s[k - 2] - s[1], 400.0);
     // Within the cannon's reach (vertex 0 and the last lie in the lead-in tunnel and past the pit).
     for (std::size_t i = 1; i + 1 < k; ++i) {
       const double r = std::hypot(в[i].a, в[i].b);

@@ -229,6 +229,74 @@ TEST_F(ШарикТест, КачениеПоворачиваетВокругМ�
   }
 }
 
+// The roll in its plainest form and in double: the world axis taken into the ball's frame, the turn multiplied
+// on the right. The ball gets there another way in float (the turn about the world axis, multiplied on the left,
+// from a series for the short moves of a frame), so every kind of move, one or thousands in a row, is held
+// against this. (The plain form in float is no yardstick for long runs: turning the axis into the ball's frame
+// every frame lets its direction wander by several hundredths in 6000 rush frames.)
+struct КватернионД {
+  double w, x, y, z;
+};
+
+КватернионД произведение(const КватернионД& a, const КватернионД& b) {
+  return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z, a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+          a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x, a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
+}
+
+КватернионД прокатить_прямо(const КватернионД& q, const Вектор3& d) {
+  const double длина = std::hypot(static_cast<double>(d.z), static_cast<double>(d.x));
+  if (длина == 0.0) return q;
+  const double a = -длина / static_cast<double>(9.334f);
+  // q⁻¹·axis·q: with the conjugate alone a q a little off unit length would lengthen the turn, frame after frame.
+  const double n2 = q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z;
+  const КватернионД обратный{q.w / n2, -q.x / n2, -q.y / n2, -q.z / n2};
+  const КватернионД своя_ось = произведение(произведение(обратный, {0.0, -d.z / длина, 0.0, d.x / длина}), q);
+  return произведение(q, {std::cos(a), std::sin(a) * своя_ось.x, std::sin(a) * своя_ось.y, std::sin(a) * своя_ось.z});
+}
+
+TEST_F(ШарикТест, КачениеСовпадаетСПрямойФормулой) {
+  struct Случай {
+    const char* что;
+    std::vector<Вектор3> сдвиги;
+    float допуск;
+  };
+  std::vector<Вектор3> по_кругу, туда_и_обратно;
+  for (int i = 0; i < 6000; ++i) {
+    // A frame at 5 units a second on a circle of radius 40, the heights going up and down a little.
+    const float угол = static_cast<float>(i) * (5.f / 60.f / 40.f);
+    по_кругу.push_back({-std::sin(угол) * (5.f / 60.f), 0.01f * std::sin(угол * 7.f), std::cos(угол) * (5.f / 60.f)});
+    // The rush forth and back along a slanted line: the turns undo each other only in exact arithmetic.
+    const float знак = (i / 50) % 2 == 0 ? 1.f : -1.f;
+    туда_и_обратно.push_back(Вектор3{1.5f, 0.f, -2.f} * знак);
+  }
+  const std::vector<Случай> случаи = {
+      {"a frame at the steady speed", {{0.07f, 0.f, -0.04f}}, 1e-6f},
+      {"a frame of the rush, with a climb", {{2.5f, 0.3f, 0.1f}}, 1e-6f},
+      {"a move of just under half a diameter", {{4.666f, 0.f, 0.f}}, 1e-6f},
+      {"a move of just over half a diameter", {{0.f, 0.f, 4.668f}}, 1e-6f},
+      {"a long frame", {{-20.f, 0.f, 13.f}}, 1e-6f},
+      {"half a turn and more", {{4.667f * std::numbers::pi_v<float>, 0.f, -30.f}}, 1e-6f},
+      {"a move far below a float's step at 1", {{1e-20f, 0.f, -3e-21f}}, 1e-6f},
+      // Neither way brings the product back to unit length; rounding moves it by about 1e-4 in 6000 frames.
+      {"6000 frames round a circle", по_кругу, 3e-4f},
+      {"6000 rush frames forth and back", туда_и_обратно, 3e-4f},
+  };
+  for (const Случай& с : случаи) {
+    SCOPED_TRACE(с.что);
+    Шарик ш(1, 0, {0.f, 0.f, 0.f});
+    const Кватернион до = ш.получить_место_вращения()->получить_ориентацию();
+    КватернионД ждём{до.w, до.x, до.y, до.z};
+    for (const Вектор3& d : с.сдвиги) {
+      ш.сдвинуть(d, true);
+      ждём = прокатить_прямо(ждём, d);
+    }
+    ожидать_тот_же_поворот(ш.получить_место_вращения()->получить_ориентацию(),
+                           {static_cast<float>(ждём.w), static_cast<float>(ждём.x), static_cast<float>(ждём.y),
+                            static_cast<float>(ждём.z)},
+                           с.допуск);
+  }
+}
+
 TEST_F(ШарикТест, БезКаченияИлиВертикальноОриентацияНеМеняется) {
   struct Случай {
     Вектор3 d;

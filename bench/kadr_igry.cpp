@@ -1,0 +1,137 @@
+// A frame of the largest level in play through the game's own frame loop (events, the field's tick and HUD,
+// drawing, swap) at 800 × 600 on SDL's offscreen driver, against the engine drawing the very same scene with no game
+// logic (the frame callback taken away). The level is played first until half a second before its first ball would reach a path's end, so its chains are as
+// long as they get.
+// Prints the ratio of the medians and the game's share of the frame.
+//   build/bench/bench_kadr_igry --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ozo/nastroyki_ozo.h"
+#include "ozo/ozo_manager.h"
+#include "ozo/vis.h"
+#include "src/cifry.h"
+#include "src/igra.h"
+#include "src/igrovaja_statistika.h"
+#include "src/nastroiki.h"
+#include "src/pole.h"
+#include "src/put.h"
+#include "src/samolet.h"
+#include "src/sharik.h"
+#include "src/shariki.h"
+#include "src/sobytija.h"
+#include "src/sostojanie.h"
+#include "src/vzryv.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int УРОВЕНЬ = 11;
+const char* const С_ИГРОЙ = "кадр_игры/с_игрой";
+const char* const БЕЗ_ИГРЫ = "кадр_игры/без_игры";
+
+std::map<std::string, double> медианы;
+
+// The engine and the game as igra::main brings them up, with level УРОВЕНЬ open on top of the start screen.
+pole::Поле* начать() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  const fs::path папка = fs::temp_directory_path() / "bench_kadr_igry";
+  fs::create_directories(папка);
+  const std::string файл = (папка / "настройки_ozo.cfg").string();
+  std::ofstream(файл) << "размеры_окна = [800, 600]\nсинхронизация_экрана = 0\n";
+  const fs::path р = fs::path(КАТАЛОГ_ЗАПУСКА) / "ресурсы";
+  std::vector<std::string> ресурсы;
+  for (const char* п : {"модели", "объекты", "картинки", "интерфейс", "шрифты"}) ресурсы.push_back((р / п).string());
+  nastroiki::сбросить();
+  nastroiki::настройки.строки.at("данные") = (р / "данные").string() + "/";
+  ozo::nastroyki_ozo::запустить_движок(ресурсы, файл);
+  sharik::построить_материалы();
+  cifry::построить_материалы_цифр();
+  igra::переключатель = std::make_unique<sostojanie::ПереключательСостояний>();
+  // A first run of the level with a fixed seed finds the step in which its first ball reaches a path's end; the
+  // measured run, with the same seed, stops half a second before it, when the chains are as long as they get.
+  int шагов = 0;
+  {
+    sharik::засеять(1);
+    pole::Поле проба(УРОВЕНЬ);
+    while (шагов < 6000 && !проба.закончено) {
+      проба.шаг(0.05f);
+      ++шагов;
+    }
+    проба.завершить();
+  }
+  shariki::сбросить();
+  vzryv::освободить();
+  sharik::засеять(1);
+  auto поле = std::make_shared<pole::Поле>(УРОВЕНЬ);
+  igra::переключатель->добавить(поле);
+  for (int i = 0; i < шагов - 10; ++i) поле->шаг(0.05f);
+  if (поле->закончено) std::fprintf(stderr, "уровень закончился до замера: кадр не тот\n");
+  std::fprintf(stderr, "уровень %d сыгран %.2f с\n", УРОВЕНЬ, 0.05 * (шагов - 10));
+  return поле.get();
+}
+
+void закончить() {
+  igra::переключатель.reset();
+  shariki::сбросить();
+  vzryv::освободить();
+  cifry::освободить();
+  samolet::очистить_пул();
+  igrovaja_statistika::освободить();
+  sharik::освободить_материалы();
+  sobytija::события_игры.reset();
+  ozo::nastroyki_ozo::остановить_движок();
+}
+
+void Кадр(benchmark::State& состояние, bool с_игрой) {
+  начать();
+  // The game's own callback, with each frame counted as 0.1 ms of game time: every part of the tick runs, and the
+  // level stays as full as it was for the whole measurement instead of running into its end.
+  ozo::движок().установить_обработчик_кадра(с_игрой ? ozo::OZOМенеджер::ФункцияКадра([](float) { igra::обработать_кадр(1e-4f); })
+                                                 : ozo::OZOМенеджер::ФункцияКадра{});
+  for (auto _ : состояние) benchmark::DoNotOptimize(ozo::движок().визуализатор->запустить(1));
+  закончить();
+}
+
+void КадрСИгрой(benchmark::State& с) { Кадр(с, true); }
+void КадрБезИгры(benchmark::State& с) { Кадр(с, false); }
+
+BENCHMARK(КадрСИгрой)->Name(С_ИГРОЙ)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(КадрБезИгры)->Name(БЕЗ_ИГРЫ)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Keeps the medians (or the plain times of a run without repetitions) to compare them at the end.
+class Отчёт : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& прогоны) override {
+    for (const auto& п : прогоны) {
+      const std::string имя = п.run_name.function_name;
+      if (п.run_type == Run::RT_Aggregate && п.aggregate_name != "median") continue;
+      медианы[имя] = п.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(прогоны);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Отчёт отчёт;
+  benchmark::RunSpecifiedBenchmarks(&отчёт);
+  if (медианы.count(С_ИГРОЙ) && медианы.count(БЕЗ_ИГРЫ) && медианы[БЕЗ_ИГРЫ] > 0) {
+    const double с = медианы[С_ИГРОЙ], без = медианы[БЕЗ_ИГРЫ];
+    std::printf("кадр с игрой / без игры = %.3f; доля игры в кадре = %.1f %%; кадров в секунду с игрой = %.1f\n",
+                с / без, 100.0 * (с - без) / с, 1000.0 / с);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
