@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,22 +32,19 @@ std::filesystem::path файл_замера(const char* имя) {
   return std::filesystem::temp_directory_path() / (std::string(имя) + "_" + std::to_string(::getpid()) + ".log");
 }
 
-// Started once, from the first benchmark, which runs on the main thread: the main thread owns the log.
-void запустить_журнал_один_раз() {
-  static std::once_flag запущен;
-  std::call_once(запущен, [] {
-    const auto файл = файл_замера("bench_journal");
-    my_utils::journal::запустить_журнал(
-        файл.string(), "Информация",
-        {{"шарики", "Отладка"}, {"меш", "Ошибка"}, {"поле", "Информация"}, {"ресурсы", "Предупреждение"},
-         {"окно_SDL2", "Информация"}, {"самолёт", "Ошибка"}, {"игр.статистика", "Информация"}});
-    // The logging thread keeps the file open: it is written as usual and leaves nothing behind at exit.
-    std::filesystem::remove(файл);
-  });
+// Started by main before any benchmark: the thread that starts the log owns it, and the log ends with its owner,
+// so a benchmark's worker thread must not be the one (its lines, and everyone's after it, would be dropped).
+void запустить_журнал() {
+  const auto файл = файл_замера("bench_journal");
+  my_utils::journal::запустить_журнал(
+      файл.string(), "Информация",
+      {{"шарики", "Отладка"}, {"меш", "Ошибка"}, {"поле", "Информация"}, {"ресурсы", "Предупреждение"},
+       {"окно_SDL2", "Информация"}, {"самолёт", "Ошибка"}, {"игр.статистика", "Информация"}});
+  // The logging thread keeps the file open: it is written as usual and leaves nothing behind at exit.
+  std::filesystem::remove(файл);
 }
 
 void BM_ОтсеянныйВызов_ТегСоСвоимУровнем(benchmark::State& state) {
-  запустить_журнал_один_раз();
   int построено = 0;
   for (auto _ : state) {
     журналировать("меш", УровниЖурнала::Отладка, [&] {
@@ -62,7 +58,6 @@ void BM_ОтсеянныйВызов_ТегСоСвоимУровнем(benchmar
 BENCHMARK(BM_ОтсеянныйВызов_ТегСоСвоимУровнем);
 
 void BM_ОтсеянныйВызов_ОбщийУровень(benchmark::State& state) {
-  запустить_журнал_один_раз();
   int построено = 0;
   for (auto _ : state) {
     журналировать("текстура_SDLGL", УровниЖурнала::Отладка, [&] {
@@ -77,7 +72,6 @@ BENCHMARK(BM_ОтсеянныйВызов_ОбщийУровень);
 
 // Steady state: the mailbox is full most of the time, so this is the rate the logging thread writes at.
 void BM_ЗаписьВФайл(benchmark::State& state) {
-  запустить_журнал_один_раз();
   int номер = 0;
   for (auto _ : state) {
     журналировать("поле", УровниЖурнала::Информация,
@@ -163,6 +157,10 @@ class Отчёт : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  запустить_журнал();
+#ifdef OZO_SPDLOG
+  spdlog_журнал();
+#endif
   Отчёт отчёт;
   benchmark::RunSpecifiedBenchmarks(&отчёт);
   for (int потоков : {1, 4}) {

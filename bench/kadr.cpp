@@ -26,6 +26,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench/obshchee.h"
 #include "ozo/camera.h"
 #include "ozo/lamp.h"
 #include "ozo/material.h"
@@ -183,26 +184,6 @@ void BM_СтоШаров(benchmark::State& state) {
   очистить_сцену();
 }
 
-// The console report, keeping each benchmark's median (or its only run) for the ratio.
-class Отчёт : public benchmark::ConsoleReporter {
- public:
-  // Colours only on a terminal.
-  Отчёт() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const bool медиана = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (медиана || run.run_type == Run::RT_Iteration) {
-        времена[run.run_name.function_name] = run.GetAdjustedRealTime();
-        if (медиана) медианы.insert(run.run_name.function_name);
-      }
-    }
-  }
-  std::map<std::string, double> времена;
-  std::set<std::string> медианы;
-};
-
 }  // namespace
 
 BENCHMARK(BM_ПустаяСцена)->Name(ПУСТАЯ)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -229,7 +210,7 @@ int main(int argc, char** argv) {
   int статус = 0;
   try {
     движок::запустить_движок({}, файл.string());
-    Отчёт отчёт;
+    bench_obshchee::Отчёт отчёт;
     benchmark::RunSpecifiedBenchmarks(&отчёт);
     std::printf("память: %s\n", без_удержания_памяти ? "возвращается системе (glibc по умолчанию)"
                                                      : "освобождённая остаётся у процесса");

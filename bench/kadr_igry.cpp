@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/obshchee.h"
 #include "ozo/nastroyki_ozo.h"
 #include "ozo/ozo_manager.h"
 #include "ozo/vis.h"
@@ -43,17 +44,10 @@ std::map<std::string, double> медианы;
 
 // The engine and the game as igra::main brings them up, with level УРОВЕНЬ open on top of the start screen.
 pole::Поле* начать() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  const fs::path папка = fs::temp_directory_path() / "bench_kadr_igry";
-  fs::create_directories(папка);
-  const std::string файл = (папка / "настройки_ozo.cfg").string();
-  std::ofstream(файл) << "размеры_окна = [800, 600]\nсинхронизация_экрана = 0\n";
-  const fs::path р = fs::path(КАТАЛОГ_ЗАПУСКА) / "ресурсы";
-  std::vector<std::string> ресурсы;
-  for (const char* п : {"модели", "объекты", "картинки", "интерфейс", "шрифты"}) ресурсы.push_back((р / п).string());
+  const auto запуск = bench_obshchee::подготовить_запуск_игры("bench_kadr_igry");
   nastroiki::сбросить();
-  nastroiki::настройки.строки.at("данные") = (р / "данные").string() + "/";
-  ozo::nastroyki_ozo::запустить_движок(ресурсы, файл);
+  nastroiki::настройки.строки.at("данные") = (запуск.каталог_ресурсов / "данные").string() + "/";
+  ozo::nastroyki_ozo::запустить_движок(запуск.ресурсы, запуск.файл_настроек);
   sharik::построить_материалы();
   cifry::построить_материалы_цифр();
   igra::переключатель = std::make_unique<sostojanie::ПереключательСостояний>();
@@ -81,14 +75,7 @@ pole::Поле* начать() {
 }
 
 void закончить() {
-  igra::переключатель.reset();
-  shariki::сбросить();
-  vzryv::освободить();
-  cifry::освободить();
-  samolet::очистить_пул();
-  igrovaja_statistika::освободить();
-  sharik::освободить_материалы();
-  sobytija::события_игры.reset();
+  igra::освободить_игру();
   ozo::nastroyki_ozo::остановить_движок();
 }
 

@@ -1,42 +1,14 @@
-// Parsing a 1000-line settings text into a record declared like the game's.
+// Parsing a 1000-line settings text into the game's own settings record.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "my_utils/nastroyki_struct.h"
+#include "src/nastroiki.h"
 
 namespace {
 
-using my_utils::СловарьСтрок;
-using my_utils::СписокВещественных;
-using my_utils::СписокСтрок;
-using my_utils::СписокЦелых;
 using my_utils::СтруктураНастроек;
-
-СтруктураНастроек запись() {
-  return {
-      {"ресурсы", СписокСтрок{"."}},
-      {"данные", "."},
-      {"цвет_лампы1", СписокВещественных{1, 1, 1, 1}},
-      {"общий_уровень", "Информация"},
-      {"файл_журнала", "журнал.log"},
-      {"уровни_модулей", СловарьСтрок{{"nastroyki", "Информация"}}},
-      {"скорости", СписокВещественных{0, -150, 150, -60, -20, 5, 10, 15, 60, 0, 0}},
-      {"время_жизни_действующего_шарика", 20.0},
-      {"время_паузы", 5.0},
-      {"время_назад", 5.0},
-      {"время_прицела", 20.0},
-      {"радиус_взрыва_бомбы", 40.0},
-      {"радиус_взрыва_авиабомбы", 30.0},
-      {"количество_шаров_на_пути", 200},
-      {"количество_выбегающих_шаров", 15},
-      {"скорость_ядра", 200.0},
-      {"высота_унитаза", 14.0},
-      {"радиус_унитаза", 7.2},
-      {"стоимости_бонусов", СписокЦелых{100, 200, 300}},
-      {"паника", 0},
-  };
-}
 
 // A settings file padded to 1000 lines: the real keys over and over, comments, blank and unknown lines.
 std::string текст_1000_строк() {
@@ -77,7 +49,7 @@ std::string текст_1000_строк() {
 
 void разобрать_1000_строк(benchmark::State& состояние) {
   const std::string текст = текст_1000_строк();
-  СтруктураНастроек настройки = запись();
+  СтруктураНастроек настройки = nastroiki::новая_запись();
   for (auto _ : состояние) {
     benchmark::DoNotOptimize(настройки.разобрать(текст, '\n'));
     benchmark::ClobberMemory();

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/obshchee.h"
 #include "ozo/camera.h"
 #include "ozo/lamp.h"
 #include "ozo/mesto.h"
@@ -173,22 +174,6 @@ void BM_Кадр(benchmark::State& state) {
   state.counters["граней"] = static_cast<double>(ozo::движок().начальное_место->число_граней());
 }
 
-class Отчёт : public benchmark::ConsoleReporter {
- public:
-  Отчёт() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const bool медиана = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (медиана || run.run_type == Run::RT_Iteration) времена[run.run_name.function_name] = run.GetAdjustedRealTime();
-      if (медиана) ++медиан;
-    }
-  }
-  std::map<std::string, double> времена;
-  int медиан = 0;
-};
-
 fs::path каталог_запуска() {
   if (const char* к = std::getenv("OZO_ZAPUSK")) return к;
   return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "zapusk";
@@ -222,12 +207,12 @@ int main(int argc, char** argv) {
     построить_сцену();
     заполнить();
     поддержать();
-    Отчёт отчёт;
+    bench_obshchee::Отчёт отчёт;
     benchmark::RunSpecifiedBenchmarks(&отчёт);
     const auto т = отчёт.времена.find(ТАКТ);
     const auto к = отчёт.времена.find(КАДР);
     const auto ш = отчёт.времена.find(ШАГ);
-    const char* вид = отчёт.медиан == 3 ? "медианы" : "одиночные замеры";
+    const char* вид = отчёт.медианы.size() == 3 ? "медианы" : "одиночные замеры";
     if (к != отчёт.времена.end() && к->second > 0.0) {
       if (ш != отчёт.времена.end())
         std::printf("%s / %s (%s): %.2f %%\n", ШАГ, КАДР, вид, 100.0 * ш->second / к->second);

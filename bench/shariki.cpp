@@ -102,18 +102,22 @@ void на_шар(benchmark::State& состояние) {
       benchmark::Counter(ЦЕПЕЙ * ШАРОВ, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// At 5 units a second the chains stay far from the path's end for 10,000 frames; then they start over, untimed.
+void начать_заново_через_10000(benchmark::State& состояние, Сцена& сцена, int& кадров) {
+  if (++кадров == 10000) {
+    состояние.PauseTiming();
+    for (auto& ц : сцена.цепи) Сцена::собрать(*ц);
+    кадров = 0;
+    состояние.ResumeTiming();
+  }
+}
+
 void ШагБезСобытий(benchmark::State& состояние) {
   Сцена сцена;
   int кадров = 0;
   for (auto _ : состояние) {
     for (auto& ц : сцена.цепи) benchmark::DoNotOptimize(ц->шаг(КАДР));
-    // At 5 units a second the chains stay far from the path's end for 10,000 frames; then they start over.
-    if (++кадров == 10000) {
-      состояние.PauseTiming();
-      for (auto& ц : сцена.цепи) Сцена::собрать(*ц);
-      кадров = 0;
-      состояние.ResumeTiming();
-    }
+    начать_заново_через_10000(состояние, сцена, кадров);
   }
   на_шар(состояние);
 }
@@ -164,12 +168,7 @@ void Проход(benchmark::State& состояние, bool катить) {
         шар->шарик->сдвинуть(р.изменение, катить);
       }
     }
-    if (++кадров == 10000) {
-      состояние.PauseTiming();
-      for (auto& ц : сцена.цепи) Сцена::собрать(*ц);
-      кадров = 0;
-      состояние.ResumeTiming();
-    }
+    начать_заново_через_10000(состояние, сцена, кадров);
   }
   на_шар(состояние);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/obshchee.h"
 #include "ozo/nastroyki_ozo.h"
 #include "ozo/ozo_manager.h"
 #include "ozo/vis.h"
@@ -25,17 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 
 void ДоПервогоКадра(benchmark::State& состояние) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  const fs::path папка = fs::temp_directory_path() / "bench_zapusk_igry";
-  fs::create_directories(папка);
-  const std::string файл = (папка / "настройки_ozo.cfg").string();
-  std::ofstream(файл) << "размеры_окна = [800, 600]\nсинхронизация_экрана = 0\n";
-  const fs::path р = fs::path(КАТАЛОГ_ЗАПУСКА) / "ресурсы";
-  std::vector<std::string> ресурсы;
-  for (const char* п : {"модели", "объекты", "картинки", "интерфейс", "шрифты"}) ресурсы.push_back((р / п).string());
+  const auto запуск = bench_obshchee::подготовить_запуск_игры("bench_zapusk_igry");
 
   for (auto _ : состояние) {
-    ozo::nastroyki_ozo::запустить_движок(ресурсы, файл);
+    ozo::nastroyki_ozo::запустить_движок(запуск.ресурсы, запуск.файл_настроек);
     auto переключатель = std::make_unique<sostojanie::ПереключательСостояний>();
     переключатель->добавить(std::make_shared<dialogy::НачальнаяЗаставка>());
     const auto кадров = ozo::движок().визуализатор->запустить(1);
@@ -46,7 +40,7 @@ void ДоПервогоКадра(benchmark::State& состояние) {
     ozo::nastroyki_ozo::остановить_движок();
     состояние.ResumeTiming();
   }
-  fs::remove_all(папка);
+  fs::remove_all(запуск.папка);
 }
 
 BENCHMARK(ДоПервогоКадра)->Unit(benchmark::kMillisecond)->Iterations(5);

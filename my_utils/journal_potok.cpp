@@ -78,13 +78,14 @@ bool ПочтовыйЯщик::положить(Письмо письмо) {
     взятые_.clear();
     выдано_ = 0;
     std::unique_lock л(м_);
-    if (письма_.empty() && !закрыт_) {
+    // While letters keep coming the receiver is woken by the fill mark alone; only a mailbox that stayed empty for
+    // a whole wait is slept on until any letter comes, which its sender then has to wake it for.
+    while (!наполнен()) {
+      ждёт_получатель_ = Ожидание::наполнения;
+      if (есть_письма_.wait_for(л, ДОЛЬШЕ_НЕ_ЖДАТЬ, [&] { return наполнен(); })) break;
+      if (!письма_.empty()) break;
       ждёт_получатель_ = Ожидание::первого_письма;
       есть_письма_.wait(л, [&] { return закрыт_ || !письма_.empty(); });
-    }
-    if (!наполнен()) {
-      ждёт_получатель_ = Ожидание::наполнения;
-      есть_письма_.wait_for(л, ДОЛЬШЕ_НЕ_ЖДАТЬ, [&] { return наполнен(); });
     }
     ждёт_получатель_ = Ожидание::нет;
     if (письма_.empty()) return КонецВладельца{};

@@ -75,9 +75,9 @@ class ПочтовыйЯщик {
   bool положить(Письмо письмо);
   // Waits for the next letter; only the mailbox's own thread calls it. Whenever its hand is empty the thread takes
   // every waiting letter at once, which frees the whole mailbox for the senders with one lock and one wake-up
-  // instead of one per letter. An empty mailbox is waited on until a letter comes, then until the fill mark, a
-  // letter that is not a log line (or asks the thread to stop), or ДОЛЬШЕ_НЕ_ЖДАТЬ. A closed mailbox answers
-  // КонецВладельца instead of waiting forever.
+  // instead of one per letter. It waits for the fill mark, a letter that is not a log line (or asks the thread to
+  // stop), or ДОЛЬШЕ_НЕ_ЖДАТЬ with letters waiting; a mailbox still empty then is slept on until a letter comes.
+  // A closed mailbox answers КонецВладельца instead of waiting forever.
   Письмо взять();
   // Drops waiting letters, releases blocked senders, and makes later sends no-ops.
   void закрыть();

@@ -95,6 +95,9 @@ class Число : public std::enable_shared_from_this<Число> {
   const std::vector<std::shared_ptr<Цифра>>& получить_цифры() const { return цифры; }
 
  private:
+  // A colour outside 0..5 is logged (что names the attempt: "построения" or "возрождения") and changes nothing;
+  // otherwise the text, colour, position and a full lifetime are taken.
+  bool принять(std::int32_t значение, std::int32_t цвет, const ozo::Вектор3& позиция, const char* что);
   void построить_место();
   void разложить_цифры();
 

@@ -36,21 +36,6 @@ using my_utils::journal::УровниЖурнала;
 }
 [[gnu::noinline, gnu::no_sanitize("null")]] void отпустить_события_игры() { sobytija::события_игры.reset(); }
 
-// Everything of the game that holds scene places, objects, panels, textures or bindings, screens first (they
-// hand their balls and explosions back to the pools), then the pools, the in-game display and the materials.
-// Registered with the engine, so it runs at the start of остановить_движок, before the manager and the GL context
-// go, however the program ends.
-void освободить_игру() {
-  переключатель.reset();
-  shariki::сбросить();
-  vzryv::освободить();
-  cifry::освободить();
-  samolet::очистить_пул();
-  igrovaja_statistika::освободить();
-  sharik::освободить_материалы();
-  отпустить_события_игры();
-}
-
 // Test-only, off unless the environment sets them: every frame counts as this many seconds, so a scripted run
 // plays the same game however fast the machine draws.
 float фиксированный_шаг = 0.0f;
@@ -71,6 +56,21 @@ void прочитать_испытательные_настройки() {
 }
 
 }  // namespace
+
+// Everything of the game that holds scene places, objects, panels, textures or bindings, screens first (they
+// hand their balls and explosions back to the pools), then the pools, the in-game display and the materials.
+// Registered with the engine, so it runs at the start of остановить_движок, before the manager and the GL context
+// go, however the program ends.
+void освободить_игру() {
+  переключатель.reset();
+  shariki::сбросить();
+  vzryv::освободить();
+  cifry::освободить();
+  samolet::очистить_пул();
+  igrovaja_statistika::освободить();
+  sharik::освободить_материалы();
+  отпустить_события_игры();
+}
 
 void обработать_кадр(float dt) {
   if (фиксированный_шаг > 0.0f) dt = фиксированный_шаг;

@@ -15,6 +15,11 @@ extern thread_local std::unique_ptr<sostojanie::ПереключательСос
 // loop.
 int main();
 
+// Everything of the game that holds scene places, objects, panels, textures or bindings, released in an order
+// that hands balls and explosions back to the pools first. main registers it to run at the start of
+// остановить_движок; anything else that brings the game up in process calls it before stopping the engine.
+void освободить_игру();
+
 // The engine's per-frame callback: steps the top screen; dt in seconds.
 void обработать_кадр(float dt);
 

@@ -15,8 +15,6 @@ using my_utils::СписокЦелых;
 using my_utils::СтруктураНастроек;
 using my_utils::journal::УровниЖурнала;
 
-namespace {
-
 // Reals are written as reals so they land in the real map, not the integer one.
 СтруктураНастроек новая_запись() {
   return СтруктураНастроек{
@@ -42,6 +40,8 @@ namespace {
       {"паника", 0},
   };
 }
+
+namespace {
 
 thread_local std::vector<std::string> не_взятые;
 

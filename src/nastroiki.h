@@ -13,6 +13,10 @@ namespace nastroiki {
 extern thread_local my_utils::СтруктураНастроек настройки;
 extern thread_local std::uint32_t счётчик_объектов;
 
+// The record as declared, with its keys and defaults but not yet parsed: the maps fill on its first разобрать or
+// загрузить. настройки starts from one of these; the settings benchmark parses into one.
+my_utils::СтруктураНастроек новая_запись();
+
 // The current number, then one more for the next caller.
 std::uint32_t следующий_номер();
 

@@ -53,6 +53,19 @@ int сравнить(const ШарНаПути& а, const ШарНаПути& б)
   return по_сегменту != 0 ? по_сегменту : сравнить_полностью(а.смещение, б.смещение);
 }
 
+// Bisection of a chain ordered from the furthest ball down: leaves a, z as the neighbours шар falls between, when
+// шары[a] is at or beyond it and шары[z] behind it.
+void сузить_до_соседей(const std::vector<std::shared_ptr<ШарНаПути>>& шары, const ШарНаПути& шар, std::uint32_t& a,
+                       std::uint32_t& z) {
+  while (z - a > 1) {
+    const std::uint32_t m = (a + z) / 2;
+    if (сравнить(*шары[m], шар) < 0)
+      z = m;
+    else
+      a = m;
+  }
+}
+
 std::uint32_t цвет_шара(const ШарНаПути& шар) { return static_cast<std::uint32_t>(шар.шарик->получить_цвет()); }
 
 // A colour outside the table counts nowhere rather than writing past it.
@@ -544,13 +557,7 @@ std::pair<std::uint32_t, std::uint32_t> ЖивыеШары::вст_номера_
   } else if (сравнить(*шары[0], шар) < 0) {
     группы.insert(группы.begin(), ГруппаШаров(0, 0, ГРУППА_СТОП));
   } else {
-    while (z - a > 1) {
-      const std::uint32_t m = (a + z) / 2;
-      if (сравнить(*шары[m], шар) < 0)
-        z = m;
-      else
-        a = m;
-    }
+    сузить_до_соседей(шары, шар, a, z);
     номер_шара = z;
     std::uint32_t j = 0;
     while (группы[j].конец < z) ++j;
@@ -746,13 +753,7 @@ bool ЖивыеШары::проверить_попадание(const ШарНа�
   std::uint32_t a = 0;
   auto z = static_cast<std::uint32_t>(шары.size() - 1);
   if (!(сравнить(*шары[z], шар) > 0) && !(сравнить(*шары[0], шар) < 0)) {
-    while (z - a > 1) {
-      const std::uint32_t m = (a + z) / 2;
-      if (сравнить(*шары[m], шар) < 0)
-        z = m;
-      else
-        a = m;
-    }
+    сузить_до_соседей(шары, шар, a, z);
   }
   const ozo::Вектор3 где = шар.шарик->получить_позицию();
   auto близко = [&](std::uint32_t k) {

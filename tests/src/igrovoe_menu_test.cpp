@@ -15,6 +15,7 @@
 #include "ozo/zavisimost/okno_SDL2.h"
 #include "src/sobytija.h"
 #include "tests/obshchee/pomoshniki.h"
+#include "tests/obshchee/sobytija_sdl.h"
 
 namespace {
 
@@ -151,17 +152,7 @@ struct ПробноеМеню : igrovoe_menu::ИгровоеМеню {
 };
 
 SDL_Event мышь(std::uint32_t тип, int x, int y, std::uint8_t кнопка = SDL_BUTTON_LEFT) {
-  SDL_Event e{};
-  e.type = тип;
-  if (тип == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-  } else {
-    e.button.x = x;
-    e.button.y = y;
-    e.button.button = кнопка;
-  }
-  return e;
+  return obshchee::событие_мыши(тип, x, y, кнопка);
 }
 
 SDL_Event клавиша(std::uint32_t тип, SDL_Keycode код) {

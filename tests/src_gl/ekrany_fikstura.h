@@ -18,6 +18,7 @@
 #include "ozo/zavisimost/okno_SDL2.h"
 #include "src/sobytija.h"
 #include "src/sostojanie.h"
+#include "tests/obshchee/sobytija_sdl.h"
 
 namespace ekrany_test {
 
@@ -67,17 +68,7 @@ class ЭкраныТест : public ozo::test::ДвижокТест {
     return e;
   }
   static SDL_Event мышь(std::uint32_t тип, int x, int y, std::uint8_t кнопка = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = тип;
-    if (тип == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.x = x;
-      e.button.y = y;
-      e.button.button = кнопка;
-    }
-    return e;
+    return obshchee::событие_мыши(тип, x, y, кнопка);
   }
   // The window pixel, in SDL's top-down rows, at the centre of an element of a panel that fills the window.
   static std::pair<int, int> центр(const ozo::ЭлементИнфопанели& э) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gl_fixture.h"
+#include "resursy_zapuska.h"
 #include "my_utils/tekst.h"
 #include "ozo/mesto.h"
 #include "ozo/nastroyki_ozo.h"
@@ -23,11 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ресурсы(const char* папка) { return (fs::path(КАТАЛОГ_ЗАПУСКА) / "ресурсы" / папка).string(); }
+using src_gl_test::ресурсы;
 
 struct ПушкаGLТест : ozo::test::ДвижокТест {
   void запустить_с(const std::vector<std::string>& пути) {
-    ASSERT_NO_THROW(запустить("размеры_окна = [64, 64]\nсинхронизация_экрана = 0\n", пути));
+    ASSERT_NO_THROW(запустить(src_gl_test::МАЛОЕ_ОКНО, пути));
     nastroiki::сбросить();
     sharik::сбросить();
     shariki::сбросить();

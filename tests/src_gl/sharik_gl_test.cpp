@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gl_fixture.h"
+#include "resursy_zapuska.h"
 #include "my_utils/tekst.h"
 #include "ozo/material.h"
 #include "ozo/mesto.h"
@@ -28,7 +29,7 @@ using ozo::Вектор3;
 using sharik::ДействующийШарик;
 using sharik::Шарик;
 
-std::string ресурсы(const char* папка) { return (fs::path(КАТАЛОГ_ЗАПУСКА) / "ресурсы" / папка).string(); }
+using src_gl_test::ресурсы;
 ozo::OZOМенеджер& м() { return *ozo::nastroyki_ozo::менеджер; }
 
 // The number the next Объект gets, read from a probe's name.
@@ -46,9 +47,7 @@ struct ШарикGLТест : ozo::test::ДвижокТест {
   // Each test picks the resource folders it needs: leaving out "модели" or "объекты" takes away the mesh or the
   // icons.
   void запустить_с(const std::vector<std::string>& папки) {
-    std::vector<std::string> пути;
-    for (const auto& п : папки) пути.push_back(ресурсы(п.c_str()));
-    ASSERT_NO_THROW(запустить("размеры_окна = [64, 64]\nсинхронизация_экрана = 0\n", пути));
+    ASSERT_NO_THROW(запустить(src_gl_test::МАЛОЕ_ОКНО, ресурсы(папки)));
     nastroiki::сбросить();
     sharik::сбросить();
     sharik::построить_материалы();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gl_fixture.h"
+#include "resursy_zapuska.h"
 #include "ozo/mesto.h"
 #include "ozo/nastroyki_ozo.h"
 #include "ozo/ozo_manager.h"
@@ -33,13 +34,11 @@ using unitaz::Унитаз;
 
 constexpr float ПИ = std::numbers::pi_v<float>;
 
-std::string ресурсы(const char* папка) { return (fs::path(КАТАЛОГ_ЗАПУСКА) / "ресурсы" / папка).string(); }
+using src_gl_test::ресурсы;
 
 struct УнитазТест : ozo::test::ДвижокТест {
   void запустить_с(const std::vector<std::string>& папки) {
-    std::vector<std::string> пути;
-    for (const auto& п : папки) пути.push_back(ресурсы(п.c_str()));
-    ASSERT_NO_THROW(запустить("размеры_окна = [64, 64]\nсинхронизация_экрана = 0\n", пути));
+    ASSERT_NO_THROW(запустить(src_gl_test::МАЛОЕ_ОКНО, ресурсы(папки)));
     nastroiki::сбросить();
     sharik::сбросить();
     igrovaja_statistika::освободить();
