@@ -135,6 +135,14 @@ std::shared_ptr<Место> Место::удалить_место_по_имен�
   return ребёнок;
 }
 
+bool Место::отцепить() {
+  const auto родитель_ = получить_родителя();
+  if (!родитель_ || родитель_->получить_место(имя).get() != this) return false;
+  // Held here so that this place, if nothing else holds it, goes only after the removal is done.
+  const auto сам = родитель_->удалить_место_по_имени(имя);
+  return true;
+}
+
 void Место::удалить_все_места() {
   // Taken out of the member first: releasing the last reference to a child runs code of its own, which must not
   // find this map half cleared.

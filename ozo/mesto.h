@@ -95,6 +95,9 @@ class Место : public std::enable_shared_from_this<Место> {
   // Removes the child, clears its parent link and returns it; null when there is none.
   virtual std::shared_ptr<Место> удалить_место_по_имени(std::string_view имя);
   virtual void удалить_все_места();
+  // Takes this place out of its parent, but only while the parent's child of its name is this place: removal goes
+  // by name, and a namesake that replaced it must stay. Returns whether it was taken out.
+  bool отцепить();
 
   // T(позиция)·R(ориентация)·S(масштаб), rebuilt only when stale.
   virtual Матрица4 получить_локальную_матрицу() const;

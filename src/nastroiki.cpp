@@ -5,6 +5,8 @@
 
 #include "my_utils/journal.h"
 #include "my_utils/tekst.h"
+#include "ozo/nastroyki_ozo.h"
+#include "ozo/ozo_manager.h"
 
 namespace nastroiki {
 
@@ -95,6 +97,23 @@ void сообщить_о_незагруженных() {
 }
 
 const std::vector<std::string>& незагруженные() { return не_взятые; }
+
+std::shared_ptr<ozo::Место> место_в_сцене(std::string имя, const ozo::Вектор3& сдвиг, const ozo::Кватернион& поворот,
+                                          const ozo::Вектор3& масштаб) {
+  const auto& менеджер = ozo::nastroyki_ozo::менеджер;
+  if (менеджер && менеджер->начальное_место)
+    return менеджер->начальное_место->создать_место(std::move(имя), сдвиг, поворот, масштаб);
+  auto место = ozo::Место::создать(std::move(имя));
+  место->установить_позицию(сдвиг);
+  место->установить_ориентацию(поворот);
+  место->установить_масштаб(масштаб);
+  return место;
+}
+
+std::shared_ptr<ozo::Объект> объект_движка(const std::string& имя) {
+  const auto& менеджер = ozo::nastroyki_ozo::менеджер;
+  return менеджер ? менеджер->получить_объект(имя) : nullptr;
+}
 
 void сбросить() {
   настройки = новая_запись();

@@ -2,10 +2,14 @@
 // What every game module shares: the game's settings record and the running number that makes the names of the
 // scene nodes and objects the game creates at run time unique.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "my_utils/nastroyki_struct.h"
+#include "ozo/mesto.h"
+#include "ozo/ozo_object.h"
+#include "ozo/vector.h"
 
 namespace nastroiki {
 
@@ -31,6 +35,14 @@ void сообщить_о_незагруженных();
 
 // The keys that kept their default, in the order found (the record's own list, then the rejected values).
 const std::vector<std::string>& незагруженные();
+
+// A new place named имя under the scene root while the engine runs; with no engine (tests without a window) a root
+// of its own with the same transform, so the game's objects still live, move and pool.
+std::shared_ptr<ozo::Место> место_в_сцене(std::string имя, const ozo::Вектор3& сдвиг,
+                                          const ozo::Кватернион& поворот = ozo::quaternion::ЕДИНИЧНЫЙ,
+                                          const ozo::Вектор3& масштаб = ozo::vector::ЕДИНИЦЫ);
+// The object of that name from the engine's cache; null when the engine is not running.
+std::shared_ptr<ozo::Объект> объект_движка(const std::string& имя);
 
 // Every key back to its default and the numbering back to 0: each test starts from a fresh game.
 void сбросить();

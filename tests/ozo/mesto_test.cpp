@@ -344,5 +344,22 @@ TEST(МестоТест, ВыключенноеМестоНичегоНеРис�
   EXPECT_TRUE(детский->проходы.empty());
 }
 
+// Removal goes by name, so a place whose namesake replaced it under the parent must not take the namesake out.
+TEST(МестоТест, ОтцепитьСнимаетТолькоСебя) {
+  const auto корень = Место::создать("корень");
+  const auto ребёнок = корень->создать_место("ребёнок", {1, 2, 3}, quaternion::ЕДИНИЧНЫЙ, {1, 1, 1});
+  EXPECT_TRUE(ребёнок->отцепить());
+  EXPECT_EQ(ребёнок->получить_родителя(), nullptr);
+  EXPECT_EQ(корень->получить_место("ребёнок"), nullptr);
+  EXPECT_FALSE(ребёнок->отцепить());
+
+  const auto старый = корень->создать_место("тёзка", {0, 0, 0}, quaternion::ЕДИНИЧНЫЙ, {1, 1, 1});
+  const auto новый = корень->создать_место("тёзка", {0, 0, 0}, quaternion::ЕДИНИЧНЫЙ, {1, 1, 1});
+  EXPECT_FALSE(старый->отцепить());
+  EXPECT_EQ(корень->получить_место("тёзка"), новый);
+  EXPECT_TRUE(новый->отцепить());
+  EXPECT_EQ(корень->число_мест(), 0);
+}
+
 }  // namespace
 }  // namespace ozo
