@@ -223,7 +223,6 @@ void записать(УровниЖурнала уровень, const std::stri
 [[gnu::noinline, gnu::no_sanitize("null")]] ozo::OZOМенеджер* менеджер() { return ozo::nastroyki_ozo::менеджер.get(); }
 [[gnu::noinline, gnu::no_sanitize("null")]] sobytija::СобытияИгры* события() { return sobytija::события_игры.get(); }
 [[gnu::noinline, gnu::no_sanitize("null")]] auto& действующие_шары() { return shariki::действующие_шары; }
-[[gnu::noinline, gnu::no_sanitize("null")]] auto& числа() { return cifry::числа; }
 
 }  // namespace
 
@@ -385,13 +384,7 @@ void Поле::обновить_игру(float dt) {
   }
   if (изменилось) пушка->выбрать_цвета();
   vzryv::обновить_взрывы(dt);
-  auto& ч = числа();
-  for (std::size_t i = ч.size(); i-- > 0;) {
-    if (ч[i]->обновить(dt)) {
-      ч[i]->убить();
-      ч.erase(ч.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-  }
+  cifry::обновить_числа(dt);
   бонусы->обновить(dt);
   проверить_жизни();
 }
