@@ -27,6 +27,12 @@ struct Реестр {
 
 thread_local std::shared_ptr<ПочтовыйЯщик> свой_ящик;
 
+// The log can't log its own trouble: it is said on standard error, at once.
+void сказать_о_сбое(const char* что, const char* подробности) noexcept {
+  std::fprintf(stderr, "%s (%s)\n", что, подробности);
+  std::fflush(stderr);
+}
+
 // The end of a Поток's body: its mailbox closes and its names go, under the registry's lock so that a registration
 // racing with the end can't leave a stale name behind.
 void снять_с_учёта(const std::shared_ptr<ПочтовыйЯщик>& ящик) {
@@ -184,7 +190,7 @@ std::uint64_t поколение_реестра() noexcept { return реестр
 // ---- ЖурналОбъект ----
 
 ЖурналОбъект::ЖурналОбъект(const std::string& имя_файла, std::int32_t размер, std::int32_t порция_записи)
-    : размер_буфера(размер), порция(std::min(порция_записи, размер)) {
+    : размер_буфера(размер), порция(std::min(порция_записи, размер)), имя_файла_(имя_файла) {
   времена.reserve(static_cast<std::size_t>(std::max(размер, 0)) + 1);
   файл.reset(std::fopen(имя_файла.c_str(), "w"));
   if (!файл) throw std::system_error(errno, std::generic_category(), имя_файла);
@@ -192,7 +198,22 @@ std::uint64_t поколение_реестра() noexcept { return реестр
 
 ЖурналОбъект::~ЖурналОбъект() {
   сбросить(количество);
-  файл.reset();
+  // The last lines may still wait in the stream's buffer: only the flush and the close show whether they got out.
+  if (std::FILE* ф = файл.release()) {
+    if (std::fflush(ф) != 0) сбой_записи(errno);
+    if (std::fclose(ф) != 0) сбой_записи(errno);
+  }
+}
+
+void ЖурналОбъект::сбой_записи(int код) noexcept {
+  if (сбой_записи_) return;
+  сбой_записи_ = true;
+  try {
+    const std::system_error ошибка(код, std::generic_category(), имя_файла_);
+    сказать_о_сбое("Журнал неполон: не удалось записать файл", ошибка.what());
+  } catch (...) {
+    // No room even for the report: the log is lost in silence after all.
+  }
 }
 
 void ЖурналОбъект::добавить(std::int64_t время, std::string текст) {
@@ -231,7 +252,9 @@ void ЖурналОбъект::сбросить(std::int32_t n) {
     вывод += it->second;
     строки.erase(it);
   }
-  if (файл && !вывод.empty()) std::fwrite(вывод.data(), 1, вывод.size(), файл.get());
+  if (файл && !вывод.empty() && std::fwrite(вывод.data(), 1, вывод.size(), файл.get()) != вывод.size()) {
+    сбой_записи(errno);
+  }
   времена.erase(времена.begin(), времена.begin() + n);
   количество -= n;
 }
@@ -244,8 +267,7 @@ void цикл_потока_журналирования(const std::string& фа�
     журнал.emplace(файл, размер_буфера, порция);
   } catch (const std::exception& ошибка) {
     // The thread ends here; its closed mailbox turns every later log call into a no-op.
-    std::fprintf(stderr, "Журнал не ведётся: не удалось открыть файл для записи (%s)\n", ошибка.what());
-    std::fflush(stderr);
+    сказать_о_сбое("Журнал не ведётся: не удалось открыть файл для записи", ошибка.what());
     return;
   }
   for (;;) {

@@ -150,7 +150,8 @@ class ЖурналОбъект {
   ЖурналОбъект(const std::string& файл, std::int32_t размер_буфера, std::int32_t порция);
   ЖурналОбъект(const ЖурналОбъект&) = delete;
   ЖурналОбъект& operator=(const ЖурналОбъект&) = delete;
-  // Writes every buffered line and closes the file.
+  // Writes every buffered line and closes the file. The first write, flush or close that fails (a full disk) is
+  // said once on standard error; the log goes on, losing what could not be written.
   virtual ~ЖурналОбъект();
 
   virtual void добавить(std::int64_t время, std::string текст);
@@ -171,7 +172,11 @@ class ЖурналОбъект {
   std::int32_t количество = 0;
 
  private:
+  void сбой_записи(int код) noexcept;
+
   std::string вывод_;
+  std::string имя_файла_;  // for the report of a failed write
+  bool сбой_записи_ = false;
 };
 
 // The logging thread's body: buffers every СообщениеЖурнала of its mailbox until a negative time key, the end of

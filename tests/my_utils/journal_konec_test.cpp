@@ -1,5 +1,6 @@
 // The end of main writes the log out: the program journal_konec logs from main and then returns, calls exit(),
-// lets an exception leave main, or calls exit() from another thread.
+// lets an exception leave main, or calls exit() from another thread. A log file that takes nothing (a full disk)
+// is said once on standard error and the program ends as usual.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -24,9 +25,11 @@ struct Итог {
   std::string ошибки;  // the program's standard error
 };
 
-Итог выполнить(const std::string& способ, int строк) {
+// An empty файл_журнала: a fresh file in a scratch directory, read back into the result.
+Итог выполнить(const std::string& способ, int строк, std::string файл_журнала = {}) {
   ВременнаяПапка папка;
-  const std::string журнал = (папка / "журнал.log").string();
+  const bool свой_файл = файл_журнала.empty();
+  const std::string журнал = свой_файл ? (папка / "журнал.log").string() : файл_журнала;
   const std::string ошибки = (папка / "stderr.txt").string();
   posix_spawn_file_actions_t действия;
   posix_spawn_file_actions_init(&действия);
@@ -42,7 +45,7 @@ struct Итог {
   EXPECT_EQ(ошибка, 0) << программа;
   if (ошибка != 0) return итог;
   EXPECT_EQ(waitpid(pid, &итог.состояние, 0), pid);
-  итог.журнал = прочитать(журнал);
+  if (свой_файл) итог.журнал = прочитать(журнал);
   итог.ошибки = прочитать(ошибки);
   return итог;
 }
@@ -96,5 +99,19 @@ TEST(ЖурналКонецMain, ИсключениеПокидаетMain) {
   EXPECT_NE(итог.ошибки.find("сбой в конце main"), std::string::npos) << итог.ошибки;
   проверить_полноту(итог.журнал, СТРОК);
 }
+
+// /dev/full takes every write with "no space left". Few lines fail only at the end of the run, when the file is
+// flushed and closed; many fail already on the writes made while the program runs.
+class ЖурналНаПолномДиске : public testing::TestWithParam<int> {};
+
+TEST_P(ЖурналНаПолномДиске, СообщаетсяОдинРазИПрограммаЗавершаетсяКакОбычно) {
+  const Итог итог = выполнить("возврат", GetParam(), "/dev/full");
+  ASSERT_TRUE(WIFEXITED(итог.состояние));
+  EXPECT_EQ(WEXITSTATUS(итог.состояние), 0);
+  ASSERT_EQ(строки(итог.ошибки).size(), 1u) << итог.ошибки;
+  EXPECT_TRUE(итог.ошибки.starts_with("Журнал неполон: не удалось записать файл (/dev/full")) << итог.ошибки;
+}
+
+INSTANTIATE_TEST_SUITE_P(Строк, ЖурналНаПолномДиске, testing::Values(3, СТРОК));
 
 }  // namespace
