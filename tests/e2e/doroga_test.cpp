@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -80,10 +83,11 @@ pid_t запустить(const std::vector<std::string>& аргументы, con
 // The exit status, or -1 after the time limit (the process is then killed).
 int дождаться(pid_t pid, std::chrono::milliseconds предел) {
   const auto конец = std::chrono::steady_clock::now() + предел;
-  while (std::chrono::steady_clock::now() < конец) {
+  while (true) {
     int статус = 0;
     if (waitpid(pid, &статус, WNOHANG) == pid) return WIFEXITED(статус) ? WEXITSTATUS(статус) : 128 + WTERMSIG(статус);
-    std::this_thread::sleep_for(20ms);
+    if (std::chrono::steady_clock::now() >= конец) break;
+    std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(20ms, конец - std::chrono::steady_clock::now()));
   }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
@@ -120,8 +124,20 @@ struct Цвет {
   return ц;
 }
 
-// What the screen shows, told from colours the generated pictures fix: the victory panel's deep blue left of its
-// title, the game-over panel's dark red, and the field's grey sky (its clear colour) at the top edge.
+// What the screen shows, told from colours the generated pictures fix. The start screen: the green "Игра" and the
+// red "Выход" slabs above their captions; the level selection: the blue body of button 1 and the red one of button
+// 12; the victory panel's deep blue left of its title, the game-over panel's dark red, and the field's grey sky (its
+// clear colour) at the top edge.
+bool видна_заставка(const SDL_Surface& с) {
+  const Цвет игра = цвет_в(с, 0.5, 0.37), выход = цвет_в(с, 0.5, 0.68);
+  return игра.g > 120 && игра.g > игра.r + 25 && игра.g > игра.b + 25 && выход.r > 120 && выход.r > выход.g + 50 &&
+         выход.r > выход.b + 50;
+}
+bool виден_выбор(const SDL_Surface& с) {
+  const Цвет первый = цвет_в(с, 0.2, 0.31), последний = цвет_в(с, 0.8, 0.83);
+  return первый.b > 120 && первый.b > первый.r + 80 && первый.b > первый.g + 40 && последний.r > 90 &&
+         последний.r > последний.g + 60 && последний.r > последний.b + 60;
+}
 bool видна_победа(const SDL_Surface& с) {
   const Цвет ц = цвет_в(с, 0.2, 0.5);
   return ц.b > 70 && ц.b > ц.r + 40 && ц.b > ц.g + 30;
@@ -133,6 +149,24 @@ bool виден_конец_игры(const SDL_Surface& с) {
 bool видно_поле(const SDL_Surface& с) {
   const Цвет ц = цвет_в(с, 0.5, 0.02);
   return std::abs(ц.r - 51) < 12 && std::abs(ц.g - 51) < 12 && std::abs(ц.b - 51) < 12;
+}
+// On level 1 the rush ends with the chain's red lead ball right of the firing line; while the chain still moves it
+// has not got there.
+bool ведущий_шар_на_месте(const SDL_Surface& с) {
+  const Цвет ц = цвет_в(с, 0.625, 0.45);
+  return ц.r > 80 && ц.r > ц.g + 50 && ц.r > ц.b + 50;
+}
+
+std::string что_на_экране(const SDL_Surface& с) {
+  if (видна_заставка(с)) return "заставка";
+  if (виден_выбор(с)) return "выбор уровня";
+  if (видна_победа(с)) return "победа";
+  if (виден_конец_игры(с)) return "конец игры";
+  if (видно_поле(с)) return "поле";
+  const Цвет ц = цвет_в(с, 0.5, 0.5);
+  std::ostringstream о;
+  о << "не узнан, в середине цвет " << int(ц.r) << "," << int(ц.g) << "," << int(ц.b);
+  return о.str();
 }
 
 // Mean absolute difference of two screenshots per channel, 0..255, over a rectangle given in fractions from the top
@@ -150,6 +184,42 @@ double разница(const SDL_Surface& а, const SDL_Surface& б, double x0 = 
     for (int x = ха * байт; x < хб * байт; ++x) сумма += std::abs(int(ра[x]) - int(рб[x]));
   }
   return сумма / (double(хб - ха) * (уб - уа) * байт);
+}
+
+using Часы = std::chrono::steady_clock;
+using std::chrono::seconds;
+
+// The longest each stage of the road may take. Every wait, input and screenshot of a stage ends by the stage's
+// limit, and their sum with the clean-up after a failure and a margin for the rest stays under the time CTest gives
+// the test: a road that stalls anywhere reports its own failure before CTest kills it. The limits are many times what
+// a stage takes on a machine loaded far beyond its cores.
+namespace предел {
+constexpr seconds ЭКРАН = 5s;            // Xvfb reports its display
+constexpr seconds ЗАСТАВКА = 20s;        // the game starts and shows its start screen
+constexpr seconds ВЫБОР = 8s;            // Return opens the level selection
+constexpr seconds НЕТ_УРОВНЯ = 8s;       // the pointer reaches level 3 and clicks
+constexpr seconds ПОЛЕ = 10s;            // level 1 opens
+constexpr seconds ЦЕПЬ_СТОИТ = 20s;      // the rush ends
+constexpr seconds ОЧКИ = 8s;             // the shot scores
+constexpr seconds ПОБЕДА = 20s;          // the aeroplane clears the field
+constexpr seconds СНОВА_ВЫБОР = 8s;      // Space closes the victory panel
+constexpr seconds КОНЕЦ_ИГРЫ = 10s;      // level 2 is lost
+constexpr seconds ВЫБОР_ПОСЛЕ_КОНЦА = 8s;  // Return closes the game-over panel
+constexpr seconds СНОВА_ЗАСТАВКА = 8s;   // Escape goes back to the start screen
+constexpr seconds ВЫХОД = 10s;           // Escape ends the game
+constexpr seconds ИГРА_ЗАКРЫВАЕТСЯ = 10s;  // a road cut short: the game ends on SIGTERM
+constexpr seconds ЭКРАН_ЗАКРЫВАЕТСЯ = 3s;  // and Xvfb after it
+constexpr seconds ПРОЧЕЕ = 20s;          // the test program's start, the log's check and the programs' overshoot
+}  // namespace предел
+static_assert(предел::ЭКРАН + предел::ЗАСТАВКА + предел::ВЫБОР + предел::НЕТ_УРОВНЯ + предел::ПОЛЕ +
+                      предел::ЦЕПЬ_СТОИТ + предел::ОЧКИ + предел::ПОБЕДА + предел::СНОВА_ВЫБОР +
+                      предел::КОНЕЦ_ИГРЫ + предел::ВЫБОР_ПОСЛЕ_КОНЦА + предел::СНОВА_ЗАСТАВКА + предел::ВЫХОД +
+                      предел::ИГРА_ЗАКРЫВАЕТСЯ + предел::ЭКРАН_ЗАКРЫВАЕТСЯ + предел::ПРОЧЕЕ <=
+                  seconds(ПРЕДЕЛ_ТЕСТА),
+              "стадии дороги не укладываются во время теста");
+
+std::chrono::milliseconds осталось(Часы::time_point срок) {
+  return std::max(0ms, std::chrono::duration_cast<std::chrono::milliseconds>(срок - Часы::now()));
 }
 
 class ДорогаТест : public ::testing::Test {
@@ -175,11 +245,14 @@ class ДорогаТест : public ::testing::Test {
     ASSERT_EQ(posix_spawnp(&xvfb, "Xvfb", &д, nullptr, ар.data(), ор.data()), 0);
     posix_spawn_file_actions_destroy(&д);
     close(труба[1]);
+    const auto срок = Часы::now() + предел::ЭКРАН;
     std::string номер;
     char c = 0;
-    while (read(труба[0], &c, 1) == 1 && c != '\n') номер += c;
+    pollfd ждём{труба[0], POLLIN, 0};
+    while (poll(&ждём, 1, static_cast<int>(осталось(срок).count())) == 1 && read(труба[0], &c, 1) == 1 && c != '\n')
+      номер += c;
     close(труба[0]);
-    ASSERT_FALSE(номер.empty()) << "Xvfb не сообщил номер экрана";
+    ASSERT_TRUE(c == '\n' && !номер.empty()) << "Xvfb не сообщил номер экрана за " << предел::ЭКРАН.count() << " с";
     дисплей = ":" + номер;
 
     снимки = fs::path(КАТАЛОГ_СНИМКОВ);
@@ -194,14 +267,14 @@ class ДорогаТест : public ::testing::Test {
     // writes its log.
     if (игра > 0) {
       kill(игра, SIGTERM);
-      дождаться(игра, 15s);
+      дождаться(игра, предел::ИГРА_ЗАКРЫВАЕТСЯ);
     }
     // The log goes with the screenshots, for whoever looks into a failed road.
     std::error_code ошибка;
     fs::copy_file(папка / "журнал.log", снимки / "журнал.log", fs::copy_options::overwrite_existing, ошибка);
     if (xvfb > 0) {
       kill(xvfb, SIGTERM);
-      дождаться(xvfb, 5s);
+      дождаться(xvfb, предел::ЭКРАН_ЗАКРЫВАЕТСЯ);
     }
     IMG_Quit();
   }
@@ -243,38 +316,79 @@ class ДорогаТест : public ::testing::Test {
                      папка.строка(), папка.файл("вывод.txt"));
   }
 
-  void xdotool(const std::vector<std::string>& аргументы) {
-    std::vector<std::string> а{"xdotool"};
-    а.insert(а.end(), аргументы.begin(), аргументы.end());
-    const pid_t pid = запустить(а, окружение({{"DISPLAY", дисплей}}), "");
-    ASSERT_EQ(дождаться(pid, 10s), 0) << "xdotool " << аргументы.front();
-  }
-  void клавиша(const std::string& имя) { xdotool({"key", имя}); }
-  // A click at a point given in fractions of the window from its top left corner.
-  void щелчок(double x, double y) {
-    xdotool({"mousemove", std::to_string(int(x * W)), std::to_string(int(y * H)), "click", "1"});
+  // Runs one of the road's tools (xdotool, scrot) on the test's display; it must succeed by срок.
+  ::testing::AssertionResult выполнить(const std::vector<std::string>& аргументы, Часы::time_point срок) {
+    const pid_t pid = запустить(аргументы, окружение({{"DISPLAY", дисплей}}), "");
+    const int код = дождаться(pid, осталось(срок));
+    if (код == 0) return ::testing::AssertionSuccess();
+    auto итог = ::testing::AssertionFailure();
+    for (const auto& а : аргументы) итог << а << " ";
+    if (код < 0) return итог << "не закончился в срок";
+    return итог << "закончился с кодом " << код;
   }
 
-  // Waits, then keeps a screenshot under имя and returns it.
-  Поверхность снимок(const std::string& имя, std::chrono::milliseconds подождать = 700ms) {
-    std::this_thread::sleep_for(подождать);
+  // A screenshot kept under имя, or null (why is kept in беда_снимка).
+  Поверхность снимок(const std::string& имя, Часы::time_point срок) {
     const std::string путь = (снимки / (имя + ".png")).string();
-    const pid_t pid = запустить({"scrot", "-o", путь}, окружение({{"DISPLAY", дисплей}}), "");
-    EXPECT_EQ(дождаться(pid, 10s), 0) << "scrot " << имя;
-    return Поверхность(IMG_Load(путь.c_str()), SDL_FreeSurface);
+    if (const auto итог = выполнить({"scrot", "-o", путь}, срок); !итог) {
+      беда_снимка = итог.message();
+      return Поверхность(nullptr, SDL_FreeSurface);
+    }
+    Поверхность с(IMG_Load(путь.c_str()), SDL_FreeSurface);
+    if (!с) беда_снимка = std::string("снимок не читается: ") + IMG_GetError();
+    return с;
   }
 
-  // Screenshots every half second until one shows what условие looks for; the last one is kept under имя.
+  // Whether the game still runs; once it has ended, how and what it printed.
+  std::string как_игра() {
+    if (игра <= 0) return "игра не идёт";
+    int статус = 0;
+    if (waitpid(игра, &статус, WNOHANG) != игра) return "игра идёт";
+    игра = -1;
+    return "игра закончилась (" +
+           (WIFEXITED(статус) ? "код " + std::to_string(WEXITSTATUS(статус))
+                              : "сигнал " + std::to_string(WTERMSIG(статус))) +
+           "): " + прочитать(папка / "вывод.txt");
+  }
+
+  // One stage of the road: an input (none when ввод is empty), then screenshots until one shows what условие looks
+  // for, all within предел; the last screenshot is kept under имя and returned in кадр. With повтор the input is sent
+  // again each повтор until the screen shows.
   template <class Условие>
-  Поверхность дождаться_экрана(const std::string& имя, Условие условие, std::chrono::seconds предел) {
-    const auto конец = std::chrono::steady_clock::now() + предел;
-    Поверхность с(nullptr, SDL_FreeSurface);
-    do {
-      с = снимок(имя, 500ms);
-      if (с && условие(*с)) return с;
-    } while (std::chrono::steady_clock::now() < конец);
-    ADD_FAILURE() << "не дождались экрана " << имя;
-    return с;
+  ::testing::AssertionResult стадия(const std::string& имя, const std::vector<std::string>& ввод, Условие условие,
+                                    seconds предел, Поверхность& кадр,
+                                    std::chrono::milliseconds повтор = std::chrono::milliseconds::max()) {
+    const auto начало = Часы::now();
+    const auto срок = начало + предел;
+    auto следующий_ввод = начало;
+    кадр.reset();
+    беда_снимка.clear();
+    while (true) {
+      if (!ввод.empty() && Часы::now() >= следующий_ввод) {
+        std::vector<std::string> а{"xdotool"};
+        а.insert(а.end(), ввод.begin(), ввод.end());
+        if (auto итог = выполнить(а, срок); !итог) return итог << "(стадия " << имя << "; " << как_игра() << ")";
+        следующий_ввод = повтор == std::chrono::milliseconds::max() ? Часы::time_point::max() : Часы::now() + повтор;
+      }
+      // A screenshot cut short by the limit leaves the last one whole for the report.
+      if (auto с = снимок(имя, срок)) {
+        кадр = std::move(с);
+        if (условие(*кадр)) {
+          std::printf("[ дорога   ] %s за %.1f с\n", имя.c_str(),
+                      std::chrono::duration<double>(Часы::now() - начало).count());
+          return ::testing::AssertionSuccess();
+        }
+      }
+      std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(250ms, осталось(срок)));
+      if (Часы::now() >= срок) break;
+    }
+    auto итог = ::testing::AssertionFailure();
+    итог << "за " << предел.count() << " с не дождались экрана " << имя << ": ";
+    if (кадр)
+      итог << "последний снимок: " << что_на_экране(*кадр);
+    else
+      итог << "нет снимка (" << беда_снимка << ")";
+    return итог << "; " << как_игра();
   }
 
   std::vector<std::string> журнал() const {
@@ -284,10 +398,16 @@ class ДорогаТест : public ::testing::Test {
     return строки;
   }
 
+  // A click at a point given in fractions of the window from its top left corner.
+  static std::vector<std::string> щелчок(double x, double y) {
+    return {"mousemove", std::to_string(int(x * W)), std::to_string(int(y * H)), "click", "1"};
+  }
+
   pid_t xvfb = -1;
   pid_t игра = -1;
   std::string дисплей;
   fs::path снимки;
+  std::string беда_снимка;
   obshchee::ВременнаяПапка папка{"дорога"};
 };
 
@@ -297,65 +417,79 @@ std::string сообщение(const std::string& строка) {
   return п == std::string::npos || строка.find('|') > 12 ? std::string() : строка.substr(п + 3);
 }
 
-TEST_F(ДорогаТест, ОтЗаставкиДоПобедыИПоражения) {
-  начать();
-  const auto заставка = снимок("01_zastavka", 2500ms);
-  ASSERT_TRUE(заставка) << IMG_GetError();
+Поверхность пусто() { return Поверхность(nullptr, SDL_FreeSurface); }
 
-  клавиша("Return");
-  const auto выбор = снимок("02_vybor_urovnya");
-  ASSERT_TRUE(выбор);
+TEST_F(ДорогаТест, ОтЗаставкиДоПобедыИПоражения) {
+  // Every stage waits for its screen before the next input goes: a key sent before the window can take it would be
+  // lost, and a reference screenshot taken early would make every later comparison wrong.
+  начать();
+  auto заставка = пусто();
+  ASSERT_TRUE(стадия("01_zastavka", {}, видна_заставка, предел::ЗАСТАВКА, заставка));
+
+  auto выбор = пусто();
+  ASSERT_TRUE(стадия("02_vybor_urovnya", {"key", "Return"}, виден_выбор, предел::ВЫБОР, выбор))
+      << "Return не открыл выбор уровня";
   EXPECT_GT(разница(*заставка, *выбор), 5.0) << "Return не открыл выбор уровня";
 
-  // Level 3 has no file: the selection stays and says why in the log.
-  щелчок(0.625, 0.28);
-  const auto после_ошибки = снимок("03_net_urovnya");
-  ASSERT_TRUE(после_ошибки);
+  // Level 3 has no file: the selection stays and says why in the log. Its button's changed look shows that the game
+  // has had the pointer there; the click follows in the same queue, before the click on level 1 below, which could
+  // not open the field had this one taken the selection away.
+  auto после_ошибки = пусто();
+  const auto кнопка_3_задета = [&](const SDL_Surface& с) {
+    return виден_выбор(с) && разница(*выбор, с, 0.56, 0.19, 0.69, 0.37) > 10.0;
+  };
+  ASSERT_TRUE(стадия("03_net_urovnya", щелчок(0.625, 0.28), кнопка_3_задета, предел::НЕТ_УРОВНЯ, после_ошибки));
   EXPECT_LT(разница(*выбор, *после_ошибки), 3.0) << "экран выбора уровня не остался";
 
-  // Level 1: the chain rushes in and stops; the picture of its band holds still once it has.
-  щелчок(0.22, 0.28);
-  const auto поле = дождаться_экрана("04_uroven_1", видно_поле, 20s);
-  Поверхность стоит = снимок("05_cep_stoit", 1000ms);
-  int тихих = 0;
-  for (int i = 0; i < 60 && стоит && тихих < 2; ++i) {
-    auto с = снимок("05_cep_stoit", 500ms);
-    тихих = с && разница(*стоит, *с, 0.0, 0.35, 1.0, 0.6) < 0.5 ? тихих + 1 : 0;
-    стоит = std::move(с);
+  // Level 1: the chain rushes in and stops; the picture of its band holds still once it has, with the lead ball
+  // where the rush leaves it.
+  auto поле = пусто();
+  ASSERT_TRUE(стадия("04_uroven_1", щелчок(0.22, 0.28), видно_поле, предел::ПОЛЕ, поле));
+  auto стоит = пусто();
+  {
+    auto прошлый = пусто();
+    int тихих = 0;
+    const auto стоит_тихо = [&](const SDL_Surface& с) {
+      тихих = прошлый && ведущий_шар_на_месте(с) && разница(*прошлый, с, 0.0, 0.35, 1.0, 0.6) < 0.5 ? тихих + 1 : 0;
+      прошлый = Поверхность(SDL_DuplicateSurface(const_cast<SDL_Surface*>(&с)), SDL_FreeSurface);
+      return тихих == 2;
+    };
+    ASSERT_TRUE(стадия("05_cep_stoit", {}, стоит_тихо, предел::ЦЕПЬ_СТОИТ, стоит)) << "цепочка не остановилась";
   }
-  ASSERT_EQ(тихих, 2) << "цепочка не остановилась";
   // A double click fires once: its two releases come within the reload. A frame counts 0.02 s here however short it
   // really is, so the clicks go back to back: at a few hundred frames a second even 30 ms would span the reload.
-  // With this seed the cannon's first
-  // ball meets two of its own colour where its heading crosses the standing chain: the run of three scores.
-  xdotool({"click", "--repeat", "2", "--delay", "0", "1"});
-  const auto очки = снимок("06_ochki", 1500ms);
-  ASSERT_TRUE(очки);
-  // The HUD's score text has changed.
-  EXPECT_GT(разница(*стоит, *очки, 0.6, 0.0, 0.8, 0.1), 2.0) << "счёт на экране не изменился";
+  // With this seed the cannon's first ball meets two of its own colour where its heading crosses the standing chain:
+  // the run of three scores, and the HUD's score text changes.
+  auto очки = пусто();
+  ASSERT_TRUE(стадия("06_ochki", {"click", "--repeat", "2", "--delay", "0", "1"},
+                     [&](const SDL_Surface& с) { return разница(*стоит, с, 0.6, 0.0, 0.8, 0.1) > 2.0; }, предел::ОЧКИ,
+                     очки))
+      << "счёт на экране не изменился";
   // The aeroplane's bombs blast every ball on the path; sent again and again (a key press while it flies does
   // nothing), it clears the field once the last queued ball has come in. How soon that is depends on how fast this
   // machine draws frames, so the screen tells when.
-  Поверхность победа(nullptr, SDL_FreeSurface);
-  for (int i = 0; i < 60 && !(победа && видна_победа(*победа)); ++i) {
-    клавиша("m");
-    победа = снимок("07_pobeda", 1500ms);
-  }
-  ASSERT_TRUE(победа && видна_победа(*победа));
+  auto победа = пусто();
+  ASSERT_TRUE(стадия("07_pobeda", {"key", "m"}, видна_победа, предел::ПОБЕДА, победа, 1500ms));
 
-  клавиша("space");
-  const auto снова_выбор = дождаться_экрана("08_snova_vybor", [&](const SDL_Surface& с) { return разница(*выбор, с) < 3.0; }, 20s);
+  const auto снова_выбор_уровня = [&](const SDL_Surface& с) { return виден_выбор(с) && разница(*выбор, с) < 3.0; };
+  auto снова_выбор = пусто();
+  ASSERT_TRUE(стадия("08_snova_vybor", {"key", "space"}, снова_выбор_уровня, предел::СНОВА_ВЫБОР, снова_выбор));
   // Level 2: a ball runs to the end of its short path; half a second later the game-over panel.
-  щелчок(0.42, 0.28);
-  const auto конец = дождаться_экрана("09_konec_igry", виден_конец_игры, 60s);
-  ASSERT_TRUE(конец && виден_конец_игры(*конец));
-  клавиша("Return");
-  дождаться_экрана("10_vybor_posle_konca", [&](const SDL_Surface& с) { return разница(*выбор, с) < 3.0; }, 20s);
-  клавиша("Escape");
-  дождаться_экрана("11_zastavka", [&](const SDL_Surface& с) { return разница(*заставка, с) < 3.0; }, 20s);
-  клавиша("Escape");
-  EXPECT_EQ(дождаться(игра, 20s), 0) << прочитать(папка / "вывод.txt");
-  игра = -1;
+  auto конец = пусто();
+  ASSERT_TRUE(стадия("09_konec_igry", щелчок(0.42, 0.28), виден_конец_игры, предел::КОНЕЦ_ИГРЫ, конец));
+  auto выбор_после_конца = пусто();
+  ASSERT_TRUE(стадия("10_vybor_posle_konca", {"key", "Return"}, снова_выбор_уровня, предел::ВЫБОР_ПОСЛЕ_КОНЦА,
+                     выбор_после_конца));
+  auto снова_заставка = пусто();
+  ASSERT_TRUE(стадия("11_zastavka", {"key", "Escape"},
+                     [&](const SDL_Surface& с) { return видна_заставка(с) && разница(*заставка, с) < 3.0; },
+                     предел::СНОВА_ЗАСТАВКА, снова_заставка));
+  {
+    const auto срок = Часы::now() + предел::ВЫХОД;
+    ASSERT_TRUE(выполнить({"xdotool", "key", "Escape"}, срок));
+    EXPECT_EQ(дождаться(игра, осталось(срок)), 0) << прочитать(папка / "вывод.txt");
+    игра = -1;
+  }
 
   // The log is complete: its header, every line in time order, the road's lines in order, the frame loop's end
   // last.
