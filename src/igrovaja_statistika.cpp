@@ -1,6 +1,8 @@
 #include "src/igrovaja_statistika.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 
 #include "my_utils/journal.h"
@@ -20,6 +22,8 @@ namespace {
 constexpr const char* ТЕГ = "игр.статистика";
 constexpr const char* ШРИФТ = "LiberationSerif-Italic_32";
 constexpr std::array<float, 3> ЦВЕТ{0.8f, 0.0f, 0.4f};
+constexpr const char* ФОРМАТ_ОЧКОВ = "Очки: %d";
+constexpr const char* ФОРМАТ_ЖИЗНЕЙ = "Жизни: %d";
 
 // NOTE: reached through a function of its own, out of line and without UBSan's null check: GCC 12 checks another
 // file's thread_local against flags of an instruction the linker later rewrites, and reports a null pointer that
@@ -52,7 +56,8 @@ thread_local std::unique_ptr<ИгроваяСтатистика> статист�
   текст_очков->подогнать_размер();
 
   текст_жизней = std::make_shared<ozo::ТекстовыйЭлементИнфопанели>("жизни", false, 0.8f, 0.9f, 0.1f, 0.1f);
-  текст_жизней->установить_текст(инфопанель->менеджер(), "", ШРИФТ, ЦВЕТ);
+  // Made with its value: an empty text renders nothing, and the engine logs that as a failed text.
+  текст_жизней->установить_текст(инфопанель->менеджер(), сформатировать(ФОРМАТ_ЖИЗНЕЙ, жизни), ШРИФТ, ЦВЕТ);
   инфопанель->добавить_элемент(текст_жизней);
   текст_жизней->подогнать_размер();
 
@@ -102,15 +107,19 @@ void ИгроваяСтатистика::показать_текст(ozo::Тек
 }
 
 void ИгроваяСтатистика::обновить_очки() {
-  if (текст_очков) показать_текст(*текст_очков, "Очки: %d", очки);
+  if (текст_очков) показать_текст(*текст_очков, ФОРМАТ_ОЧКОВ, очки);
 }
 
 void ИгроваяСтатистика::обновить_жизни() {
-  if (текст_жизней) показать_текст(*текст_жизней, "Жизни: %d", жизни);
+  if (текст_жизней) показать_текст(*текст_жизней, ФОРМАТ_ЖИЗНЕЙ, жизни);
 }
 
 void ИгроваяСтатистика::добавить_очки(std::int32_t n) {
-  очки += n;
+  // Toilet costs alone may reach the largest 32-bit value: the sum stops at the ends rather than wrap to a negative
+  // score on the HUD and the victory screen.
+  const std::int64_t сумма = static_cast<std::int64_t>(очки) + n;
+  очки = static_cast<std::int32_t>(std::clamp<std::int64_t>(сумма, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
   обновить_очки();
 }
 

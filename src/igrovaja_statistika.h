@@ -32,6 +32,7 @@ class ИгроваяСтатистика {
   virtual void показать();
   virtual void обновить_очки();
   virtual void обновить_жизни();
+  // The score stays within 32 bits: a sum past either end stops at that end.
   virtual void добавить_очки(std::int32_t n);
   virtual void добавить_жизнь();
   // The last life sets игра_окончена; an earlier one sets жизнь_потеряна. The text is redrawn in both cases, so

@@ -177,9 +177,10 @@ std::string взять_блок(СтрокиФайла& строки) {
     const std::int32_t k = прочитать_целое(взять_строку_с_ключом(строки, "вершины "), "вершины");
     if (k != i) ошибка(сформатировать("Ошибка массива с вершинами № %d", k));
     поле.вершины.push_back(вершины_блока(взять_блок(строки), i));
-    // A path needs one segment at least; without one the level could neither be played nor lost.
-    if (поле.вершины.back().size() < 2)
-      ошибка(сформатировать("Ошибка массива с вершинами № %d: вершин %zu, а нужно не меньше двух", i,
+    // A ball enters a path over its first segment and rolls on from vertex 1, so a path needs two segments at
+    // least; with fewer no ball ever enters and the level could neither be won nor lost.
+    if (поле.вершины.back().size() < 3)
+      ошибка(сформатировать("Ошибка массива с вершинами № %d: вершин %zu, а нужно не меньше трёх", i,
                             поле.вершины.back().size()));
   }
   for (std::int32_t i = 0; i < поле.количество_путей; ++i) {

@@ -168,6 +168,9 @@ std::vector<Вектор3> прочитать_траекторию(const std::st
     if (!точки.empty() && точки.back() == точка) continue;
     точки.push_back(точка);
   }
+  // Checked before the success line: a file that cannot be flown must not be reported as loaded.
+  if (точки.size() < 2)
+    throw std::runtime_error(сформатировать("В файле %s меньше двух различных точек", путь.c_str()));
   журналировать(ТЕГ, УровниЖурнала::Информация, [&] {
     return сформатировать("Траектория самолёта загружена! Количество сегментов = %d", static_cast<int>(точки.size()));
   });
@@ -189,8 +192,6 @@ const std::vector<Вектор3>& встроенная_траектория() {
   // A file that cannot serve is no reason to lose the bonus: the built-in flight crosses the field as well.
   try {
     траектория = прочитать_траекторию(путь_траектории);
-    if (траектория.size() < 2)
-      throw std::runtime_error(сформатировать("В файле %s меньше двух различных точек", путь_траектории.c_str()));
   } catch (const std::exception& ошибка) {
     журналировать(ТЕГ, УровниЖурнала::Предупреждение, [&] {
       return сформатировать("Траектория самолёта не загружена (%s), используется встроенная", ошибка.what());
@@ -266,7 +267,8 @@ void Самолёт::оживить() {
     журналировать(ТЕГ, УровниЖурнала::Отладка,
                   [&] { return сформатировать("Самолёт: новый сегмент %s", номер.c_str()); });
     ++номер_цели;
-    if (номер_цели == static_cast<std::int32_t>(траектория.size())) {
+    // Also past the end: a call after the flight ended must not start a segment beyond the last point.
+    if (номер_цели >= static_cast<std::int32_t>(траектория.size())) {
       убить();
       return {false, {}};
     }

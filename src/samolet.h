@@ -61,8 +61,8 @@ extern thread_local std::forward_list<std::unique_ptr<АвиаБомба>> мё�
 void очистить_пул();
 
 // The trajectory file's points in the trajectory frame, consecutive duplicates dropped. Throws std::runtime_error
-// when the file is missing ("Не найден файл %s"), unreadable ("Файл %s не читается!") or malformed (the CSV
-// reader's error).
+// when the file is missing ("Не найден файл %s"), unreadable ("Файл %s не читается!"), malformed (the CSV
+// reader's error) or holds fewer than two different points; only a trajectory that can be flown is logged as loaded.
 std::vector<ozo::Вектор3> прочитать_траекторию(const std::string& путь = ФАЙЛ_ТРАЕКТОРИИ);
 
 // Used when the file cannot serve: (0, 0, 20), (-40, 0, 40), (-40, 0, 0).
@@ -83,7 +83,8 @@ class Самолёт {
   virtual bool является_живым() const;
   // A new flight from the first point, in a frame turned by a new random angle.
   virtual void оживить();
-  // One flight step: moves, turns at the points, steps and drops bombs. Kills the plane past its last point.
+  // One flight step: moves, turns at the points, steps and drops bombs. Kills the plane past its last point, and
+  // finds it there again on any call after that.
   virtual РезультатПолёта лететь(float dt);
   // Steps the falling bombs, then maybe drops one; returns where bombs came down.
   virtual std::vector<ozo::Вектор3> бомбить(float dt);

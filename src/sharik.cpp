@@ -349,8 +349,9 @@ bool ШарНаПути::является_живым() const { return шарик
 void ШарНаПути::поставить_в_начало(const put::Путь& путь) { оживить(путь, 0); }
 
 void ШарНаПути::установить_место(const put::Путь& путь, std::uint32_t сегмент_, float смещение_) {
-  // Written so that a path with no segments refuses every place instead of wrapping round below zero.
-  if (сегмент_ == 0 || сегмент_ + 1 >= путь.получить_количество_сегментов()) return;
+  // Neither side may wrap: a path with no segments refuses every place, and so does the largest segment number.
+  const std::uint32_t сегментов = путь.получить_количество_сегментов();
+  if (сегмент_ == 0 || сегментов < 2 || сегмент_ >= сегментов - 1) return;
   сегмент = сегмент_;
   смещение = смещение_;
   сдвиг = 0.0f;

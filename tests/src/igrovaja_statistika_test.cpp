@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 #include "tests/obshchee/pomoshniki.h"
 
 namespace {
@@ -66,6 +70,32 @@ TEST_F(СтатистикаБезОкнаТест, ПотеряЖизниИКо�
     с.сбросить_флаги();
     EXPECT_FALSE(с.потеряна_жизнь());
     EXPECT_FALSE(с.окончена_игра());
+  }
+}
+
+// Toilet costs may be as large as the score itself can hold; the total never wraps to a negative.
+TEST_F(СтатистикаБезОкнаТест, ОчкиНеПереходятЧерезКрай) {
+  constexpr std::int32_t МАКС = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t МИН = std::numeric_limits<std::int32_t>::min();
+  struct Случай {
+    const char* что;
+    std::vector<std::int32_t> добавки;
+    std::int32_t итог;
+  };
+  const std::vector<Случай> случаи{
+      {"ровно до края", {МАКС - 100, 100}, МАКС},
+      {"на одно за край", {МАКС - 100, 101}, МАКС},
+      {"две наибольшие цены", {МАКС, МАКС}, МАКС},
+      {"у края остаётся после новых добавок", {МАКС, 1, 300, 0}, МАКС},
+      {"обычные суммы как прежде", {30, 0, 120, 2'000'000'000}, 2'000'000'150},
+      {"вычитание от края", {МАКС, -1}, МАКС - 1},
+      {"вниз до нижнего края", {-5, МИН}, МИН},
+  };
+  for (const Случай& сл : случаи) {
+    SCOPED_TRACE(сл.что);
+    ИгроваяСтатистика с;
+    for (std::int32_t n : сл.добавки) с.добавить_очки(n);
+    EXPECT_EQ(с.получить_очки(), сл.итог);
   }
 }
 

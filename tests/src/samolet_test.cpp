@@ -76,7 +76,9 @@ TEST_F(СамолётТест, ЧтениеФайлаТраектории) {
     const auto& ожидание = с.точки.empty() ? samolet::встроенная_траектория() : с.точки;
     ASSERT_EQ(самолёт.траектория.size(), ожидание.size());
     for (std::size_t i = 0; i < ожидание.size(); ++i) ожидать_точку(самолёт.траектория[i], ожидание[i]);
+    // One line or the other, never both: a file that was not used is not reported as loaded.
     EXPECT_EQ(журнал.начинающихся("самолёт", "Траектория самолёта не загружена"), с.точки.empty() ? 1u : 0u);
+    EXPECT_EQ(журнал.начинающихся("самолёт", "Траектория самолёта загружена!"), с.точки.empty() ? 0u : 1u);
   }
 }
 
@@ -203,6 +205,25 @@ TEST_F(СамолётТест, БомбыПослеКонцаПолётаДоп�
   EXPECT_TRUE(самолёт.бомбы.empty());
   EXPECT_EQ(std::distance(samolet::мёртвые_авиабомбы.begin(), samolet::мёртвые_авиабомбы.end()), в_пуле + 1);
   EXPECT_FALSE(samolet::мёртвые_авиабомбы.front()->место->включено_ли());
+}
+
+// A step after the flight ended finds the plane past its end again; it never starts a segment beyond the last point.
+TEST_F(СамолётТест, ПослеКонцаПолётаОстаётсяВКонце) {
+  Самолёт самолёт(нет_файла());
+  самолёт.оживить();
+  int шагов = 0;
+  while (самолёт.лететь(0.05f).летит) ASSERT_LT(++шагов, 1000);
+  ASSERT_FALSE(самолёт.является_живым());
+  const Вектор3 последняя = самолёт.траектория.back();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const auto р = самолёт.лететь(0.05f);
+    EXPECT_FALSE(р.летит);
+    EXPECT_TRUE(р.точки_взрывов.empty());
+    EXPECT_FALSE(самолёт.является_живым());
+    EXPECT_FALSE(самолёт.место_самолёта->включено_ли());
+    ожидать_точку(самолёт.цель, последняя);
+  }
 }
 
 TEST_F(СамолётТест, БезМоделейЛетаетИБомбит) {

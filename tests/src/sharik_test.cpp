@@ -415,6 +415,9 @@ TEST_F(ШарикТест, УстановитьМестоТолькоНаВид�
       {0, 2.f, false, {}},
       {3, 1.f, false, {}},
       {4, 1.f, false, {}},
+      // The largest numbers: one past them wraps to 0.
+      {4294967295u, 1.f, false, {}},
+      {4294967294u, 1.f, false, {}},
       {1, 3.5f, true, {3.5f, 0.f, 0.f}},
       {2, 5.f, true, {10.f, 0.f, 5.f}},
       {2, -1.f, true, {10.f, 0.f, -1.f}},
@@ -440,7 +443,7 @@ TEST_F(ШарикТест, УстановитьМестоТолькоНаВид�
   // A path that was never built has no segment to take: no place is accepted.
   const put::Путь пустой({{1.f, 1.f, 1.f}}, {});
   ШарНаПути ш(путь);
-  for (std::uint32_t сегмент : {0u, 1u, 2u, 1000u}) {
+  for (std::uint32_t сегмент : {0u, 1u, 2u, 1000u, 4294967295u}) {
     ш.установить_место(пустой, сегмент, 1.f);
     EXPECT_EQ(ш.сегмент, 1u);
     EXPECT_EQ(ш.смещение, 0.f);

@@ -99,8 +99,8 @@ TEST_F(СтатистикаGLТест, ПостроенаИПоказана) {
   // Fitted to the rendered text, not the 0.1 × 0.1 it was made with.
   EXPECT_EQ(с.получить_текст_очков()->ширина(), с.получить_текст_очков()->текстура_текста()->получить_ширину());
   EXPECT_EQ(журнал.начинающихся("игр.статистика", "Создан объект игровой статистики. Инфопанель: статистика"), 1u);
-  // The lives text starts empty, which the engine will not render; показать fills it at once.
-  EXPECT_EQ(журнал.ошибки(), (std::vector<std::string>{"текстура_SDLGL: Текст \"\" не построился"}));
+  // A healthy HUD reports no failure: neither text is ever built empty.
+  EXPECT_TRUE(журнал.ошибки().empty()) << testing::PrintToString(журнал.ошибки());
 
   с.показать_паузу();
   EXPECT_TRUE(с.получить_метку_паузы()->включено_ли());

@@ -157,7 +157,7 @@ class ПолеТест : public ЭкраныТест {
     поле->пушка = std::make_unique<ПишущаяПушка>(дневник);
     return *поле;
   }
-  // The field's own errors (the in-game display logs one of its own when it is first made: its empty lives text).
+  // The field's own errors; the parts it builds answer for theirs in their own tests.
   std::vector<std::string> ошибки_поля() const {
     std::vector<std::string> итог;
     for (const auto& о : журнал.ошибки())
