@@ -45,7 +45,7 @@ std::map<std::string, double> медианы;
 // The engine and the game as igra::main brings them up, with level УРОВЕНЬ open on top of the start screen.
 pole::Поле* начать() {
   const auto запуск = bench_obshchee::подготовить_запуск_игры("bench_kadr_igry");
-  nastroiki::сбросить();
+  igra::сбросить_игру();
   nastroiki::настройки.строки.at("данные") = (запуск.каталог_ресурсов / "данные").string() + "/";
   ozo::nastroyki_ozo::запустить_движок(запуск.ресурсы, запуск.файл_настроек);
   sharik::построить_материалы();

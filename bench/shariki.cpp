@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "src/igrovaja_statistika.h"
+#include "src/igra.h"
 #include "src/nastroiki.h"
 #include "src/put.h"
 #include "src/sharik.h"
@@ -44,9 +44,7 @@ struct Сцена {
   std::vector<std::unique_ptr<shariki::ЖивыеШары>> цепи;
 
   Сцена() {
-    nastroiki::сбросить();
-    shariki::сбросить();
-    sharik::сбросить();
+    igra::сбросить_игру();
     sharik::построить_материалы();
     nastroiki::настройки.целые.at("количество_шаров_на_пути") = 0;
     nastroiki::настройки.целые.at("паника") = 1;
@@ -55,10 +53,7 @@ struct Сцена {
   }
   ~Сцена() {
     цепи.clear();
-    shariki::сбросить();
-    igrovaja_statistika::освободить();
-    sharik::сбросить();
-    nastroiki::сбросить();
+    igra::сбросить_игру();
   }
 
   // 200 touching balls in one driving group, the head 2000 units along; colours in pairs 0 0 1 1 2 2 … so that a

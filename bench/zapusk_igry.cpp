@@ -18,7 +18,7 @@
 #include "ozo/ozo_manager.h"
 #include "ozo/vis.h"
 #include "src/dialogy.h"
-#include "src/sobytija.h"
+#include "src/igra.h"
 #include "src/sostojanie.h"
 
 namespace {
@@ -36,7 +36,7 @@ void ДоПервогоКадра(benchmark::State& состояние) {
     benchmark::DoNotOptimize(кадров);
     состояние.PauseTiming();
     переключатель.reset();
-    sobytija::события_игры.reset();
+    igra::освободить_игру();
     ozo::nastroyki_ozo::остановить_движок();
     состояние.ResumeTiming();
   }

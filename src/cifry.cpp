@@ -30,12 +30,7 @@ constexpr ozo::Вектор3 МАСШТАБ_ЧИСЛА{6.0f, 6.0f, 6.0f};
 constexpr float СКОРОСТЬ_ПОВОРОТА = 1.7453293f;
 constexpr float СКОРОСТЬ_ПОДЪЁМА = 5.0f;
 
-// NOTE: reached through a function of its own, out of line and without UBSan's null check: GCC 12 checks another
-// file's thread_local against flags of an instruction the linker later rewrites, and reports a null pointer that
-// is not there, in the sanitizer build.
-[[gnu::noinline, gnu::no_sanitize("null")]] ozo::OZOМенеджер* менеджер() {
-  return ozo::nastroyki_ozo::менеджер.get();
-}
+using nastroiki::менеджер;
 
 bool цвет_годится(std::int32_t цвет) { return цвет >= 0 && цвет < ЧИСЛО_ЦВЕТОВ; }
 

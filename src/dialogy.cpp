@@ -14,6 +14,7 @@
 #include "ozo/nastroyki_ozo.h"
 #include "ozo/text_infopaneli.h"
 #include "ozo/texture.h"
+#include "src/nastroiki.h"
 #include "src/pole.h"
 #include "src/sobytija.h"
 
@@ -31,11 +32,7 @@ void записать(const std::string& текст) {
   my_utils::journal::журналировать(ТЕГ, УровниЖурнала::Информация, [&] { return текст; });
 }
 
-// Another file's thread_locals are reached through these calls: GCC 12 under UBSan reports such an access as a null
-// pointer when the linker has relaxed it (the check reads flags the relaxed code no longer sets), and a call that
-// is neither inlined nor checked keeps the check away from it.
-[[gnu::noinline, gnu::no_sanitize("null")]] ozo::OZOМенеджер* менеджер() { return ozo::nastroyki_ozo::менеджер.get(); }
-[[gnu::noinline, gnu::no_sanitize("null")]] sobytija::СобытияИгры* события() { return sobytija::события_игры.get(); }
+using nastroiki::менеджер;
 
 std::shared_ptr<ozo::Текстура> текстура(const std::string& имя) {
   return менеджер() ? менеджер()->получить_текстуру(имя) : nullptr;
@@ -82,14 +79,14 @@ std::shared_ptr<sostojanie::Состояние> построить_поле(std:
 
 void НачальнаяЗаставка::подписаться() {
   ИгровоеМеню::подписаться();
-  if (auto* с = события()) {
+  if (auto* с = sobytija::события_игры.get()) {
     с->установить_подобработчик(SDL_KEYUP, SDLK_RETURN, [this](SDL_Event e) { return сработала_enter(e); });
   }
 }
 
 void НачальнаяЗаставка::отписаться() {
   ИгровоеМеню::отписаться();
-  if (auto* с = события()) с->удалить_подобработчик(SDL_KEYUP, SDLK_RETURN);
+  if (auto* с = sobytija::события_игры.get()) с->удалить_подобработчик(SDL_KEYUP, SDLK_RETURN);
 }
 
 void НачальнаяЗаставка::при_кнопке_мыши(SDL_Event событие, ozo::Координаты2D<float> точка) {

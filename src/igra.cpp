@@ -28,14 +28,6 @@ namespace {
 
 using my_utils::journal::УровниЖурнала;
 
-// Another file's thread_locals are reached through these calls: GCC 12 under UBSan reports such an access as a null
-// pointer when the linker has relaxed it (the check reads flags the relaxed code no longer sets), and a call that
-// is neither inlined nor checked keeps the check away from it.
-[[gnu::noinline, gnu::no_sanitize("null")]] const my_utils::СтруктураНастроек& настройки_игры() {
-  return nastroiki::настройки;
-}
-[[gnu::noinline, gnu::no_sanitize("null")]] void отпустить_события_игры() { sobytija::события_игры.reset(); }
-
 // Test-only, off unless the environment sets them: every frame counts as this many seconds, so a scripted run
 // plays the same game however fast the machine draws.
 float фиксированный_шаг = 0.0f;
@@ -69,7 +61,13 @@ void освободить_игру() {
   samolet::очистить_пул();
   igrovaja_statistika::освободить();
   sharik::освободить_материалы();
-  отпустить_события_игры();
+  sobytija::события_игры.reset();
+}
+
+void сбросить_игру() {
+  освободить_игру();
+  sharik::сбросить();
+  nastroiki::сбросить();
 }
 
 void обработать_кадр(float dt) {
@@ -80,7 +78,7 @@ void обработать_кадр(float dt) {
 int main() {
   try {
     nastroiki::загрузить("настройки.cfg");
-    const auto& н = настройки_игры();
+    const auto& н = nastroiki::настройки;
     my_utils::journal::запустить_журнал(н.строки.at("файл_журнала"), н.строки.at("общий_уровень"),
                                         н.словари_строк.at("уровни_модулей"));
     nastroiki::сообщить_о_незагруженных();

@@ -20,6 +20,10 @@ int main();
 // остановить_движок; anything else that brings the game up in process calls it before stopping the engine.
 void освободить_игру();
 
+// освободить_игру, then the settings, the object numbering, the random sequence and the bonus kinds back to their
+// start: what a test or a benchmark calls to begin from, and end with, a fresh game.
+void сбросить_игру();
+
 // The engine's per-frame callback: steps the top screen; dt in seconds.
 void обработать_кадр(float dt);
 

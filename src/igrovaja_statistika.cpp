@@ -10,6 +10,7 @@
 #include "ozo/infopanel.h"
 #include "ozo/nastroyki_ozo.h"
 #include "ozo/text_infopaneli.h"
+#include "src/nastroiki.h"
 
 namespace igrovaja_statistika {
 
@@ -25,12 +26,7 @@ constexpr std::array<float, 3> ЦВЕТ{0.8f, 0.0f, 0.4f};
 constexpr const char* ФОРМАТ_ОЧКОВ = "Очки: %d";
 constexpr const char* ФОРМАТ_ЖИЗНЕЙ = "Жизни: %d";
 
-// NOTE: reached through a function of its own, out of line and without UBSan's null check: GCC 12 checks another
-// file's thread_local against flags of an instruction the linker later rewrites, and reports a null pointer that
-// is not there, in the sanitizer build.
-[[gnu::noinline, gnu::no_sanitize("null")]] ozo::OZOМенеджер* менеджер() {
-  return ozo::nastroyki_ozo::менеджер.get();
-}
+using nastroiki::менеджер;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "ozo/nastroyki_ozo.h"
 #include "ozo/texture.h"
 #include "ozo/zavisimost/okno_SDL2.h"
+#include "src/nastroiki.h"
 #include "src/sobytija.h"
 
 namespace igrovoe_menu {
@@ -26,19 +27,12 @@ void записать(const std::string& текст) {
   my_utils::journal::журналировать(ТЕГ, УровниЖурнала::Информация, [&] { return текст; });
 }
 
-// Another file's thread_locals are reached through these calls: GCC 12 under UBSan reports such an access as a null
-// pointer when the linker has relaxed it (the check reads flags the relaxed code no longer sets), and a call that
-// is neither inlined nor checked keeps the check away from it.
 // Null once the engine has stopped: a screen ended that late has nothing left to hide.
-[[gnu::noinline, gnu::no_sanitize("null")]] ozo::OZOМенеджер* менеджер() { return ozo::nastroyki_ozo::менеджер.get(); }
-[[gnu::noinline, gnu::no_sanitize("null")]] sobytija::СобытияИгры* события() { return sobytija::события_игры.get(); }
-[[gnu::noinline, gnu::no_sanitize("null")]] std::int32_t высота_окна() {
-  return ozo::zavisimost::okno_SDL2::параметры_окна.высота;
-}
+using nastroiki::менеджер;
 
 // SDL counts y from the top of the window, the panels from the bottom.
 ozo::Координаты2D<float> в_точку_панели(const ozo::Инфопанель& панель, std::int32_t x, std::int32_t y) {
-  return панель.в_относительные_координаты(x, высота_окна() - y);
+  return панель.в_относительные_координаты(x, ozo::zavisimost::okno_SDL2::параметры_окна.высота - y);
 }
 
 }  // namespace
@@ -150,7 +144,7 @@ void БазовоеИгровоеМеню::возобновить() {
 }
 
 void ИгровоеМеню::подписаться() {
-  auto* с = события();
+  auto* с = sobytija::события_игры.get();
   if (!с) return;
   с->установить_обработчик(SDL_MOUSEBUTTONUP, [this](SDL_Event e) { return обработать_кнопку_мыши(e); });
   с->установить_обработчик(SDL_MOUSEBUTTONDOWN, [this](SDL_Event e) { return обработать_кнопку_мыши(e); });
@@ -158,7 +152,7 @@ void ИгровоеМеню::подписаться() {
 }
 
 void ИгровоеМеню::отписаться() {
-  auto* с = события();
+  auto* с = sobytija::события_игры.get();
   if (!с) return;
   с->удалить_обработчик(SDL_MOUSEBUTTONUP);
   с->удалить_обработчик(SDL_MOUSEBUTTONDOWN);
@@ -189,7 +183,7 @@ bool ИгровоеМеню::обработать_движение_мыши(SDL_
 }
 
 void ПростаяИнформационнаяПанель::подписаться() {
-  auto* с = события();
+  auto* с = sobytija::события_игры.get();
   if (!с) return;
   с->установить_подобработчик(SDL_KEYUP, SDLK_SPACE, [this](SDL_Event e) { return закрыть_по_клавише(e); });
   с->установить_подобработчик(SDL_KEYUP, SDLK_RETURN, [this](SDL_Event e) { return закрыть_по_клавише(e); });
@@ -197,7 +191,7 @@ void ПростаяИнформационнаяПанель::подписать�
 }
 
 void ПростаяИнформационнаяПанель::отписаться() {
-  auto* с = события();
+  auto* с = sobytija::события_игры.get();
   if (!с) return;
   с->удалить_обработчик(SDL_MOUSEBUTTONUP);
   с->удалить_подобработчик(SDL_KEYUP, SDLK_SPACE);

@@ -11,6 +11,10 @@
 #include "ozo/ozo_object.h"
 #include "ozo/vector.h"
 
+namespace ozo {
+class OZOМенеджер;
+}  // namespace ozo
+
 namespace nastroiki {
 
 // Declared with its twenty keys and their defaults; every key is present once the record has been loaded or reset.
@@ -35,6 +39,10 @@ void сообщить_о_незагруженных();
 
 // The keys that kept their default, in the order found (the record's own list, then the rejected values).
 const std::vector<std::string>& незагруженные();
+
+// The engine's manager while the engine runs, null when it is not running (tests without a window): how every game
+// module that also runs without an engine reaches it.
+ozo::OZOМенеджер* менеджер();
 
 // A new place named имя under the scene root while the engine runs; with no engine (tests without a window) a root
 // of its own with the same transform, so the game's objects still live, move and pool.

@@ -219,11 +219,7 @@ void записать(УровниЖурнала уровень, const std::stri
   my_utils::journal::журналировать("поле", уровень, [&] { return текст; });
 }
 
-// Another file's thread_locals are reached through these calls: GCC 12 under UBSan reports such an access as a null
-// pointer when the linker has relaxed it, and a call that is neither inlined nor checked keeps the check away.
-[[gnu::noinline, gnu::no_sanitize("null")]] ozo::OZOМенеджер* менеджер() { return ozo::nastroyki_ozo::менеджер.get(); }
-[[gnu::noinline, gnu::no_sanitize("null")]] sobytija::СобытияИгры* события() { return sobytija::события_игры.get(); }
-[[gnu::noinline, gnu::no_sanitize("null")]] auto& действующие_шары() { return shariki::действующие_шары; }
+using nastroiki::менеджер;
 
 }  // namespace
 
@@ -366,7 +362,7 @@ void Поле::обновить_игру(float dt) {
     vzryv::создать_взрывы(разбитые);
     изменилось = true;
   }
-  for (auto& [ключ, шар] : действующие_шары()) шар->шарик->обновить_значок(dt);
+  for (auto& [ключ, шар] : shariki::действующие_шары) шар->шарик->обновить_значок(dt);
   пушка->шаг_отката(dt);
   const jadro::СостояниеЯдра с = ядро->шаг(dt);
   if (с.фаза != jadro::ФазаЯдра::НетЯдра) {
@@ -463,7 +459,7 @@ bool Поле::запустить_самолёт(SDL_Event) {
 }
 
 void Поле::подключить_управление() {
-  auto* с = события();
+  auto* с = sobytija::события_игры.get();
   if (с) с->захватить_мышь();
   if (auto* м = менеджер()) м->захватить_мышь(true);
   управление_подключено = true;
@@ -478,7 +474,7 @@ void Поле::отключить_управление() {
   // Only what this field took: a field that failed before taking the mouse leaves the menus' bindings alone.
   if (!управление_подключено) return;
   управление_подключено = false;
-  auto* с = события();
+  auto* с = sobytija::события_игры.get();
   if (с) с->отпустить_мышь();
   if (auto* м = менеджер()) м->захватить_мышь(false);
   if (!с) return;

@@ -31,7 +31,7 @@ constexpr float КЛЮЧИ_КОЛЁС[3] = {0.0f, 1.4142135f, 0.0f};
 constexpr float ВЫСОТА_ШАРА = 4.667f;
 
 std::shared_ptr<ozo::Текстура> текстура(const std::string& имя) {
-  auto& менеджер = ozo::nastroyki_ozo::менеджер;
+  auto* менеджер = nastroiki::менеджер();
   return менеджер ? менеджер->получить_текстуру(имя) : nullptr;
 }
 

@@ -41,20 +41,8 @@ constexpr float ВЕРОЯТНОСТЬ_СБРОСА = 0.6f;
 // On a long trajectory the last nine segments are free of bombs.
 constexpr std::size_t ТОЧЕК_БЕЗ_ОГРАНИЧЕНИЯ = 10;
 
-// Pooled bombs hold models, whose meshes must go while the GL context exists: the pool is emptied when the engine
-// stops. Registered again after each stop, since the engine forgets what it ran.
-thread_local bool пул_зарегистрирован = false;
-
-void зарегистрировать_пул() {
-  if (пул_зарегистрирован || !ozo::nastroyki_ozo::менеджер) return;
-  пул_зарегистрирован = ozo::nastroyki_ozo::зарегистрировать_освобождение([] {
-                          очистить_пул();
-                          пул_зарегистрирован = false;
-                        }) != 0;
-}
-
 void вернуть_в_корень(const std::shared_ptr<Место>& место) {
-  auto& менеджер = ozo::nastroyki_ozo::менеджер;
+  auto* менеджер = nastroiki::менеджер();
   if (менеджер && менеджер->начальное_место && !место->получить_родителя())
     менеджер->начальное_место->добавить_место(место);
 }
@@ -89,7 +77,6 @@ std::string блок_записей(const std::string& текст) {
       направление(направление_),
       высота_сброса(позиция.y) {
   auto модель = nastroiki::объект_движка("авиабомба");
-  зарегистрировать_пул();
   место = nastroiki::место_в_сцене("место_авиабомбы_" + номер, позиция, поворот, {4.0f, 4.0f, 4.0f});
   if (модель) {
     место->прикрепить_объект(модель);

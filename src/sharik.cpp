@@ -40,7 +40,7 @@ std::uint32_t зерно_от_часов() {
   return static_cast<std::uint32_t>(тики) ^ static_cast<std::uint32_t>(static_cast<std::uint64_t>(тики) >> 32);
 }
 
-ozo::OZOМенеджер* менеджер() { return ozo::nastroyki_ozo::менеджер.get(); }
+using nastroiki::менеджер;
 
 Материалы новый_список(const char* формат_текстуры, bool прозрачный) {
   Материалы список;

@@ -29,15 +29,10 @@ namespace sharik {
 
 using Материалы = std::vector<std::shared_ptr<ozo::Материал>>;
 
-// WARNING: the module tables below are read and written from other files. With GCC 12, UBSan and the linker's
-// relaxation of initial-exec TLS into local-exec, the null check of such an access can read stale flags (the
-// relaxed add becomes a lea) and abort on a valid address. The general-dynamic model sends every outside access
-// through a sequence the check treats as a call result; the linker still turns it into a plain offset.
-
 // Indexed by colour 0..5, each built from the texture of number colour + 1. Empty until построить_материалы.
-extern thread_local constinit Материалы материалы_шариков __attribute__((tls_model("global-dynamic")));
+extern thread_local constinit Материалы материалы_шариков;
 // Its length is the colour bound every ball checks: with no materials built, no ball can be built.
-extern thread_local constinit Материалы материалы_прозрачных_шариков __attribute__((tls_model("global-dynamic")));
+extern thread_local constinit Материалы материалы_прозрачных_шариков;
 
 // Builds both lists anew (six opaque, then six transparent materials). Textures come from the engine's texture
 // cache; with no engine manager the materials are made without textures, which is enough for the simulation.
@@ -47,7 +42,7 @@ void освободить_материалы();
 
 // The game's one Mersenne Twister: ball colours, random turns, bonus choices, explosions. Seeded from the clock
 // when the thread first uses it.
-extern thread_local std::mt19937 генератор __attribute__((tls_model("global-dynamic")));
+extern thread_local std::mt19937 генератор;
 // Fixes the sequence, for tests and for repeatable runs of the whole game.
 void засеять(std::uint32_t зерно);
 // The seed сбросить uses.
@@ -62,7 +57,7 @@ inline constexpr int КОЛИЧЕСТВО_ВИДОВ = 5;
 inline constexpr std::array<const char*, КОЛИЧЕСТВО_ВИДОВ> ИМЕНА_ВИДОВ = {"пауза", "назад", "прицел", "бомба",
                                                                           "микросамолётик"};
 // A set flag keeps its kind from being chosen; only kind 4 is ever set, so one aeroplane flies at a time.
-extern thread_local constinit std::array<bool, КОЛИЧЕСТВО_ВИДОВ> занятые_виды __attribute__((tls_model("global-dynamic")));
+extern thread_local constinit std::array<bool, КОЛИЧЕСТВО_ВИДОВ> занятые_виды;
 
 // One of the kinds not taken, each with equal chance; choosing kind 4 takes it.
 std::uint32_t выбрать_вид();

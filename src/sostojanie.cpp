@@ -6,33 +6,24 @@
 
 #include "my_utils/journal.h"
 #include "ozo/nastroyki_ozo.h"
+#include "src/nastroiki.h"
 #include "src/sobytija.h"
 
 namespace sostojanie {
 
 using my_utils::journal::УровниЖурнала;
 
-namespace {
-
-// Another file's thread_locals are reached through these calls: GCC 12 under UBSan reports such an access as a null
-// pointer when the linker has relaxed it (the check reads flags the relaxed code no longer sets), and a call that
-// is neither inlined nor checked keeps the check away from it.
-[[gnu::noinline, gnu::no_sanitize("null")]] std::shared_ptr<sobytija::СобытияИгры>& события_игры() {
-  return sobytija::события_игры;
-}
-[[gnu::noinline, gnu::no_sanitize("null")]] ozo::OZOМенеджер* менеджер() { return ozo::nastroyki_ozo::менеджер.get(); }
-
-}  // namespace
+using nastroiki::менеджер;
 
 Состояние::~Состояние() = default;
 
 РезультатСостояния Состояние::шаг(float) { return результат; }
 
 ПереключательСостояний::ПереключательСостояний() {
-  события_игры() = ozo::zavisimost::sobytija_SDL2::создать_обработчик<sobytija::СобытияИгры>();
-  if (auto* м = менеджер()) м->установить_обработчик_событий(события_игры());
-  события_игры()->установить_подобработчик(SDL_KEYUP, SDLK_ESCAPE,
-                                                    [this](SDL_Event событие) { return сработала_esc(событие); });
+  sobytija::события_игры = ozo::zavisimost::sobytija_SDL2::создать_обработчик<sobytija::СобытияИгры>();
+  if (auto* м = менеджер()) м->установить_обработчик_событий(sobytija::события_игры);
+  sobytija::события_игры->установить_подобработчик(SDL_KEYUP, SDLK_ESCAPE,
+                                                   [this](SDL_Event событие) { return сработала_esc(событие); });
 }
 
 ПереключательСостояний::~ПереключательСостояний() {
@@ -43,7 +34,7 @@ namespace {
     стек.pop_back();
     if (s->активно) s->завершить();
   }
-  if (события_игры()) события_игры()->удалить_подобработчик(SDL_KEYUP, SDLK_ESCAPE);
+  if (sobytija::события_игры) sobytija::события_игры->удалить_подобработчик(SDL_KEYUP, SDLK_ESCAPE);
 }
 
 void ПереключательСостояний::добавить(std::shared_ptr<Состояние> s) {
@@ -73,7 +64,7 @@ void ПереключательСостояний::шаг(float dt) {
   РезультатСостояния р = верхнее->шаг(dt);
   switch (р.код) {
     case КодСостояния::Закрыть:
-      if (снять() && события_игры()) события_игры()->запросить_выход();
+      if (снять() && sobytija::события_игры) sobytija::события_игры->запросить_выход();
       break;
     case КодСостояния::Открыть:
       if (р.следующее) добавить(std::move(р.следующее));

@@ -26,16 +26,7 @@ constexpr const char* АНИМАЦИЯ = "Action";
 // Colour indices 0..5, as for the balls.
 constexpr std::int32_t ЧИСЛО_ЦВЕТОВ = 6;
 
-// NOTE: reached through a function of its own, out of line and without UBSan's null check: GCC 12 checks another
-// file's thread_local against flags of an instruction the linker later rewrites, and reports a null pointer that
-// is not there, in the sanitizer build.
-[[gnu::noinline, gnu::no_sanitize("null")]] ozo::OZOМенеджер* менеджер() {
-  return ozo::nastroyki_ozo::менеджер.get();
-}
-
-[[gnu::noinline, gnu::no_sanitize("null")]] bool паника() {
-  return nastroiki::настройки.целые.at("паника") != 0;
-}
+using nastroiki::менеджер;
 
 // The chains report colours as unsigned; a wrapped negative is caught by reading it signed.
 bool цвет_годится(std::uint32_t цвет) {
@@ -120,7 +111,7 @@ std::shared_ptr<Взрыв> получить_взрыв(std::uint32_t цвет, 
 }
 
 void создать_взрывы(const std::vector<ДанныеВзрыва>& данные) {
-  if (паника()) return;
+  if (nastroiki::настройки.целые.at("паника") != 0) return;
   for (const auto& д : данные)
     if (auto взрыв = получить_взрыв(д.цвет, д.позиция)) взрывы.push_back(std::move(взрыв));
 }

@@ -10,29 +10,18 @@
 
 #include "ozo/material.h"
 #include "ozo/mesto.h"
+#include "src/igra.h"
 #include "src/nastroiki.h"
 #include "tests/obshchee/pomoshniki.h"
 
 namespace {
 
-// NOTE: GCC 12 under -fsanitize=null checks the address of another file's thread_local with the flags of an
-// instruction the linker later rewrites (initial-exec to local-exec), and stops on a false "null pointer". The
-// module state is reached through these unchecked accessors instead.
-#define НЕПРОВЕРЯЕМЫЙ [[gnu::noinline, gnu::no_sanitize("null")]]
-НЕПРОВЕРЯЕМЫЙ std::vector<std::shared_ptr<cifry::Число>>& числа_в_игре() { return cifry::числа; }
-НЕПРОВЕРЯЕМЫЙ cifry::ПулЧисел& пул_чисел() { return cifry::мёртвые_числа; }
-НЕПРОВЕРЯЕМЫЙ std::vector<std::shared_ptr<ozo::Материал>>& материалы_цифр() { return cifry::материалы_цифр; }
-
-
 using cifry::Число;
 using my_utils::journal::УровниЖурнала;
 
 struct ЦифрыБезОкнаТест : ::testing::Test {
-  ЦифрыБезОкнаТест() {
-    nastroiki::сбросить();
-    cifry::освободить();
-  }
-  ~ЦифрыБезОкнаТест() override { cifry::освободить(); }
+  ЦифрыБезОкнаТест() { igra::сбросить_игру(); }
+  ~ЦифрыБезОкнаТест() override { igra::сбросить_игру(); }
   obshchee::ПерехватЖурнала журнал;
 };
 
@@ -89,21 +78,21 @@ TEST_F(ЦифрыБезОкнаТест, ЖивётПятьСекундИПод�
 }
 
 TEST_F(ЦифрыБезОкнаТест, КадрУбираетЗаконченныеЧисла) {
-  числа_в_игре().push_back(cifry::получить_число(1, 0, {}));
+  cifry::числа.push_back(cifry::получить_число(1, 0, {}));
   cifry::обновить_числа(3.0f);
-  числа_в_игре().push_back(cifry::получить_число(2, 0, {}));
-  числа_в_игре().push_back(cifry::получить_число(3, 0, {}));
-  const auto первое = числа_в_игре()[0];
-  const auto остальные = std::vector{числа_в_игре()[1], числа_в_игре()[2]};
+  cifry::числа.push_back(cifry::получить_число(2, 0, {}));
+  cifry::числа.push_back(cifry::получить_число(3, 0, {}));
+  const auto первое = cifry::числа[0];
+  const auto остальные = std::vector{cifry::числа[1], cifry::числа[2]};
   cifry::обновить_числа(2.0f);  // the first has exactly 0 left
-  EXPECT_EQ(числа_в_игре().size(), 3u);
+  EXPECT_EQ(cifry::числа.size(), 3u);
   cifry::обновить_числа(1.0f);
-  EXPECT_EQ(числа_в_игре(), остальные);
-  ASSERT_FALSE(пул_чисел().empty());
-  EXPECT_EQ(пул_чисел().front(), первое);
+  EXPECT_EQ(cifry::числа, остальные);
+  ASSERT_FALSE(cifry::мёртвые_числа.empty());
+  EXPECT_EQ(cifry::мёртвые_числа.front(), первое);
   EXPECT_EQ(первое->получить_место()->получить_родителя(), nullptr);
   cifry::обновить_числа(2.5f);
-  EXPECT_TRUE(числа_в_игре().empty());
+  EXPECT_TRUE(cifry::числа.empty());
 }
 
 TEST_F(ЦифрыБезОкнаТест, ЧислоНедопустимогоЦветаНеСтроитсяИНеПопадаетВПул) {
@@ -122,7 +111,7 @@ TEST_F(ЦифрыБезОкнаТест, ЧислоНедопустимогоЦ�
     // Over at once, and nothing to reuse.
     EXPECT_TRUE(число->обновить(0.001f));
     число->убить();
-    EXPECT_TRUE(пул_чисел().empty());
+    EXPECT_TRUE(cifry::мёртвые_числа.empty());
   }
 }
 
@@ -156,8 +145,8 @@ TEST_F(ЦифрыБезОкнаТест, НевозможнаяЦифраНеТ�
 
 TEST_F(ЦифрыБезОкнаТест, МатериалыЦифр) {
   cifry::построить_материалы_цифр();
-  ASSERT_EQ(материалы_цифр().size(), 6u);
-  for (const auto& м : материалы_цифр()) {
+  ASSERT_EQ(cifry::материалы_цифр.size(), 6u);
+  for (const auto& м : cifry::материалы_цифр) {
     EXPECT_EQ(м->получить_окружающий_цвет(), (ozo::Материал::Цвет{0.6f, 0.6f, 0.6f, 1.0f}));
     EXPECT_EQ(м->получить_бликовый_цвет(), (ozo::Материал::Цвет{0.5f, 0.5f, 0.5f, 1.0f}));
     EXPECT_EQ(м->получить_диффузный_цвет(), (ozo::Материал::Цвет{0.7f, 0.7f, 0.7f, 1.0f}));
@@ -166,7 +155,7 @@ TEST_F(ЦифрыБезОкнаТест, МатериалыЦифр) {
   }
   // Built again at a second start, not appended to.
   cifry::построить_материалы_цифр();
-  EXPECT_EQ(материалы_цифр().size(), 6u);
+  EXPECT_EQ(cifry::материалы_цифр.size(), 6u);
 }
 
 }  // namespace

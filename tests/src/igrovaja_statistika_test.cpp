@@ -7,25 +7,17 @@
 #include <limits>
 #include <vector>
 
+#include "src/igra.h"
 #include "tests/obshchee/pomoshniki.h"
 
 namespace {
-
-// NOTE: GCC 12 under -fsanitize=null checks the address of another file's thread_local with the flags of an
-// instruction the linker later rewrites (initial-exec to local-exec), and stops on a false "null pointer". The
-// module state is reached through these unchecked accessors instead.
-#define НЕПРОВЕРЯЕМЫЙ [[gnu::noinline, gnu::no_sanitize("null")]]
-НЕПРОВЕРЯЕМЫЙ std::unique_ptr<igrovaja_statistika::ИгроваяСтатистика>& статистика() {
-  return igrovaja_statistika::статистика;
-}
-
 
 using igrovaja_statistika::ИгроваяСтатистика;
 using my_utils::journal::УровниЖурнала;
 
 struct СтатистикаБезОкнаТест : ::testing::Test {
-  СтатистикаБезОкнаТест() { igrovaja_statistika::освободить(); }
-  ~СтатистикаБезОкнаТест() override { igrovaja_statistika::освободить(); }
+  СтатистикаБезОкнаТест() { igra::сбросить_игру(); }
+  ~СтатистикаБезОкнаТест() override { igra::сбросить_игру(); }
   obshchee::ПерехватЖурнала журнал;
 };
 
@@ -114,14 +106,14 @@ TEST_F(СтатистикаБезОкнаТест, СбросВозвращае�
 }
 
 TEST_F(СтатистикаБезОкнаТест, ОдинЭкземплярНаПотокДоОсвобождения) {
-  EXPECT_EQ(статистика(), nullptr);
+  EXPECT_EQ(igrovaja_statistika::статистика, nullptr);
   auto& первая = igrovaja_statistika::получить_статистику();
   первая.добавить_очки(70);
   EXPECT_EQ(&igrovaja_statistika::получить_статистику(), &первая);
   EXPECT_EQ(igrovaja_statistika::получить_статистику().получить_очки(), 70);
 
   igrovaja_statistika::освободить();
-  EXPECT_EQ(статистика(), nullptr);
+  EXPECT_EQ(igrovaja_statistika::статистика, nullptr);
   EXPECT_EQ(igrovaja_statistika::получить_статистику().получить_очки(), 0);
 }
 

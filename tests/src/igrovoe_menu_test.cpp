@@ -13,6 +13,7 @@
 #include "ozo/infopanel.h"
 #include "ozo/texture.h"
 #include "ozo/zavisimost/okno_SDL2.h"
+#include "src/igra.h"
 #include "src/sobytija.h"
 #include "tests/obshchee/pomoshniki.h"
 #include "tests/obshchee/sobytija_sdl.h"
@@ -170,7 +171,7 @@ struct МенюТест : ::testing::Test {
     sobytija::события_игры = ozo::zavisimost::sobytija_SDL2::создать_обработчик<sobytija::СобытияИгры>();
   }
   ~МенюТест() override {
-    sobytija::события_игры.reset();
+    igra::сбросить_игру();
     окно = сохранённое;
   }
   // As the engine dispatches: the type's handler, or the default one.

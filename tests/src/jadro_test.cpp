@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ozo/mesto.h"
+#include "src/igra.h"
 #include "src/nastroiki.h"
 #include "src/sharik.h"
 #include "tests/obshchee/pomoshniki.h"
@@ -21,14 +22,10 @@ using ozo::Вектор3;
 
 struct ЯдроТест : ::testing::Test {
   ЯдроТест() {
-    nastroiki::сбросить();
-    sharik::сбросить();
+    igra::сбросить_игру();
     sharik::построить_материалы();
   }
-  ~ЯдроТест() override {
-    sharik::сбросить();
-    nastroiki::сбросить();
-  }
+  ~ЯдроТест() override { igra::сбросить_игру(); }
   obshchee::ПерехватЖурнала журнал;
 };
 

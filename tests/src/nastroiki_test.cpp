@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "src/igra.h"
 #include "tests/obshchee/pomoshniki.h"
 
 namespace {
@@ -13,8 +14,8 @@ using my_utils::journal::УровниЖурнала;
 using nastroiki::настройки;
 
 struct НастройкиТест : ::testing::Test {
-  НастройкиТест() { nastroiki::сбросить(); }
-  ~НастройкиТест() override { nastroiki::сбросить(); }
+  НастройкиТест() { igra::сбросить_игру(); }
+  ~НастройкиТест() override { igra::сбросить_игру(); }
   obshchee::ВременнаяПапка папка{"настройки_игры"};
 };
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "src/igra.h"
 #include "src/nastroiki.h"
 #include "tests/obshchee/pomoshniki.h"
 
@@ -20,10 +21,10 @@ using Разрыв = std::pair<std::uint32_t, std::uint32_t>;
 
 struct ФайлыПолейТест : ::testing::Test {
   ФайлыПолейТест() {
-    nastroiki::сбросить();
+    igra::сбросить_игру();
     nastroiki::настройки.строки.at("данные") = папка.строка() + "/";
   }
-  ~ФайлыПолейТест() override { nastroiki::сбросить(); }
+  ~ФайлыПолейТест() override { igra::сбросить_игру(); }
 
   // Level 1 of the scratch folder.
   ДанныеПоля прочитать(const std::string& текст) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "src/igra.h"
 #include "src/nastroiki.h"
 #include "src/sharik.h"
 #include "src/shariki.h"
@@ -18,16 +19,8 @@ using ozo::Кватернион;
 using pushka::Пушка;
 
 struct ПушкаТест : ::testing::Test {
-  ПушкаТест() {
-    nastroiki::сбросить();
-    sharik::сбросить();
-    shariki::сбросить();
-  }
-  ~ПушкаТест() override {
-    shariki::сбросить();
-    sharik::сбросить();
-    nastroiki::сбросить();
-  }
+  ПушкаТест() { igra::сбросить_игру(); }
+  ~ПушкаТест() override { igra::сбросить_игру(); }
   Кватернион ориентация(const Пушка& п, const char* место) const {
     return п.место_отката->получить_место(место)->получить_ориентацию();
   }

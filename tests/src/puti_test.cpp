@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "src/cifry.h"
+#include "src/igra.h"
 #include "src/igrovaja_statistika.h"
 #include "src/jadro.h"
 #include "src/nastroiki.h"
@@ -41,23 +42,11 @@ std::vector<Вектор3> прямая(float z) {
 
 struct ПутиТест : ::testing::Test {
   ПутиТест() {
-    nastroiki::сбросить();
-    sharik::сбросить();
+    igra::сбросить_игру();
     sharik::построить_материалы();
-    shariki::сбросить();
-    samolet::очистить_пул();
-    igrovaja_statistika::освободить();
-    cifry::освободить();
     nastroiki::настройки.целые.at("количество_шаров_на_пути") = 3;
   }
-  ~ПутиТест() override {
-    cifry::освободить();
-    igrovaja_statistika::освободить();
-    samolet::очистить_пул();
-    shariki::сбросить();
-    sharik::сбросить();
-    nastroiki::сбросить();
-  }
+  ~ПутиТест() override { igra::сбросить_игру(); }
 
   std::unique_ptr<Пути> уровень(const std::vector<std::vector<Вектор3>>& вершины,
                                 std::vector<std::vector<Разрыв>> разрывы = {}) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "src/igra.h"
 #include "src/nastroiki.h"
 #include "src/sharik.h"
 #include "tests/obshchee/pomoshniki.h"
@@ -18,15 +19,8 @@ using samolet::АвиаБомба;
 using samolet::Самолёт;
 
 struct СамолётТест : ::testing::Test {
-  СамолётТест() {
-    nastroiki::сбросить();
-    sharik::сбросить();
-    samolet::очистить_пул();
-  }
-  ~СамолётТест() override {
-    samolet::очистить_пул();
-    nastroiki::сбросить();
-  }
+  СамолётТест() { igra::сбросить_игру(); }
+  ~СамолётТест() override { igra::сбросить_игру(); }
   std::string нет_файла() const { return папка.файл("нет_такого.csv"); }
 
   obshchee::ПерехватЖурнала журнал;

@@ -14,6 +14,7 @@
 #include "ozo/material.h"
 #include "ozo/mesto.h"
 #include "ozo/nastroyki_ozo.h"
+#include "src/igra.h"
 #include "src/nastroiki.h"
 #include "src/put.h"
 #include "tests/obshchee/pomoshniki.h"
@@ -30,14 +31,10 @@ constexpr const char* ЦВЕТ_НЕДОПУСТИМ = "Попытка постр
 
 struct ШарикТест : ::testing::Test {
   ШарикТест() {
-    nastroiki::сбросить();
-    sharik::сбросить();
+    igra::сбросить_игру();
     sharik::построить_материалы();
   }
-  ~ШарикТест() override {
-    sharik::сбросить();
-    nastroiki::сбросить();
-  }
+  ~ШарикТест() override { igra::сбросить_игру(); }
   obshchee::ПерехватЖурнала журнал;
 };
 
@@ -58,7 +55,7 @@ void ожидать_тот_же_поворот(const Кватернион& q, co
 }
 
 TEST_F(ШарикТест, БезМенеджераШарикСтроитсяБезОбъекта) {
-  ASSERT_EQ(ozo::nastroyki_ozo::менеджер, nullptr);
+  ASSERT_EQ(nastroiki::менеджер(), nullptr);
   Шарик ш(7, 2, {1.f, 2.f, 3.f});
   ASSERT_NE(ш.получить_место(), nullptr);
   EXPECT_EQ(ш.получить_место()->получить_имя(), "место_шарика_0007");

@@ -13,6 +13,7 @@
 
 #include "my_utils/tekst.h"
 #include "src/cifry.h"
+#include "src/igra.h"
 #include "src/igrovaja_statistika.h"
 #include "src/nastroiki.h"
 #include "src/put.h"
@@ -86,22 +87,12 @@ std::ostream& operator<<(std::ostream& о, const Группа& г) {
 
 struct Цепь : ::testing::Test {
   Цепь() {
-    nastroiki::сбросить();
-    shariki::сбросить();
-    sharik::сбросить();
+    igra::сбросить_игру();
     sharik::построить_материалы();
-    igrovaja_statistika::освободить();
-    cifry::освободить();
     // Chains built here start with an empty queue unless a test asks for one.
     настройки.целые.at("количество_шаров_на_пути") = 0;
   }
-  ~Цепь() override {
-    cifry::освободить();
-    shariki::сбросить();
-    igrovaja_statistika::освободить();
-    sharik::сбросить();
-    nastroiki::сбросить();
-  }
+  ~Цепь() override { igra::сбросить_игру(); }
 
   // Balls from the head as (colour, path coordinate), and the groups; the colour counts follow the balls.
   void собрать(ЖивыеШары& ц, const std::vector<std::pair<int, float>>& описание, const std::vector<Группа>& гр) {

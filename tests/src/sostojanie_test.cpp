@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "src/igra.h"
 #include "src/sobytija.h"
 #include "tests/obshchee/pomoshniki.h"
 
@@ -52,7 +53,7 @@ SDL_Event отпущена(SDL_Keycode клавиша) {
 struct ПереключательТест : ::testing::Test {
   ~ПереключательТест() override {
     переключатель.reset();
-    sobytija::события_игры.reset();
+    igra::сбросить_игру();
   }
   std::shared_ptr<ПробноеСостояние> новое(const std::string& имя) {
     return std::make_shared<ПробноеСостояние>(имя, дневник);

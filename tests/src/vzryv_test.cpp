@@ -10,35 +10,20 @@
 #include <vector>
 
 #include "ozo/mesto.h"
+#include "src/igra.h"
 #include "src/nastroiki.h"
 #include "src/sharik.h"
 #include "tests/obshchee/pomoshniki.h"
 
 namespace {
 
-// NOTE: GCC 12 under -fsanitize=null checks the address of another file's thread_local with the flags of an
-// instruction the linker later rewrites (initial-exec to local-exec), and stops on a false "null pointer". The
-// module state is reached through these unchecked accessors instead.
-#define НЕПРОВЕРЯЕМЫЙ [[gnu::noinline, gnu::no_sanitize("null")]]
-НЕПРОВЕРЯЕМЫЙ my_utils::СтруктураНастроек& настройки() { return nastroiki::настройки; }
-НЕПРОВЕРЯЕМЫЙ std::vector<std::shared_ptr<vzryv::Взрыв>>& взрывы() { return vzryv::взрывы; }
-НЕПРОВЕРЯЕМЫЙ std::forward_list<std::shared_ptr<vzryv::Взрыв>>& пул_взрывов() { return vzryv::мёртвые_взрывы; }
-
-
 using my_utils::journal::УровниЖурнала;
 using vzryv::Взрыв;
 using vzryv::ДанныеВзрыва;
 
 struct ВзрывыБезОкнаТест : ::testing::Test {
-  ВзрывыБезОкнаТест() {
-    nastroiki::сбросить();
-    sharik::сбросить();
-    vzryv::освободить();
-  }
-  ~ВзрывыБезОкнаТест() override {
-    vzryv::освободить();
-    nastroiki::сбросить();
-  }
+  ВзрывыБезОкнаТест() { igra::сбросить_игру(); }
+  ~ВзрывыБезОкнаТест() override { igra::сбросить_игру(); }
   // Explosions made the way the field makes them, at x = 0, 10, 20, ...
   static std::vector<Взрыв*> сделать(int сколько) {
     std::vector<ДанныеВзрыва> данные;
@@ -49,12 +34,12 @@ struct ВзрывыБезОкнаТест : ::testing::Test {
   }
   static std::vector<Взрыв*> в_игре() {
     std::vector<Взрыв*> итог;
-    for (const auto& в : взрывы()) итог.push_back(в.get());
+    for (const auto& в : vzryv::взрывы) итог.push_back(в.get());
     return итог;
   }
   static std::vector<Взрыв*> в_пуле() {
     std::vector<Взрыв*> итог;
-    for (const auto& в : пул_взрывов()) итог.push_back(в.get());
+    for (const auto& в : vzryv::мёртвые_взрывы) итог.push_back(в.get());
     return итог;
   }
   obshchee::ПерехватЖурнала журнал;
@@ -77,9 +62,9 @@ TEST_F(ВзрывыБезОкнаТест, ЗаписиСтановятсяВз�
 }
 
 TEST_F(ВзрывыБезОкнаТест, ПаникаНеДелаетВзрывов) {
-  настройки().целые.at("паника") = 1;
+  nastroiki::настройки.целые.at("паника") = 1;
   сделать(3);
-  EXPECT_TRUE(взрывы().empty());
+  EXPECT_TRUE(vzryv::взрывы.empty());
   EXPECT_EQ(nastroiki::следующий_номер(), 0u);  // no number was taken
 }
 
@@ -88,12 +73,12 @@ TEST_F(ВзрывыБезОкнаТест, ЗаканчиваетсяПосле�
   // Sums of these steps are exact in float: 0.5 is reached exactly, and is not yet the end.
   for (int кадр = 0; кадр < 4; ++кадр) {
     vzryv::обновить_взрывы(0.125f);
-    ASSERT_EQ(взрывы().size(), 1u) << кадр;
+    ASSERT_EQ(vzryv::взрывы.size(), 1u) << кадр;
   }
-  EXPECT_EQ(взрывы().front()->получить_время(), 0.5f);
-  Взрыв* взрыв = взрывы().front().get();
+  EXPECT_EQ(vzryv::взрывы.front()->получить_время(), 0.5f);
+  Взрыв* взрыв = vzryv::взрывы.front().get();
   vzryv::обновить_взрывы(0.0078125f);
-  EXPECT_TRUE(взрывы().empty());
+  EXPECT_TRUE(vzryv::взрывы.empty());
   EXPECT_EQ(в_пуле(), std::vector<Взрыв*>{взрыв});
   EXPECT_FALSE(взрыв->является_живым());
   EXPECT_FALSE(взрыв->получить_место()->включено_ли());
@@ -110,20 +95,20 @@ TEST_F(ВзрывыБезОкнаТест, УбираютсяОтСтаршег�
 
   // Out of range and repeated indices retire nothing twice and touch nothing past the end.
   vzryv::убрать_взрывы({0, 0, 7});
-  EXPECT_TRUE(взрывы().empty());
+  EXPECT_TRUE(vzryv::взрывы.empty());
   EXPECT_EQ(в_пуле(), (std::vector<Взрыв*>{в[1], в[0], в[2], в[3]}));
 }
 
 TEST_F(ВзрывыБезОкнаТест, ПулОтдаётПоследнийУбранный) {
   const auto в = сделать(3);
   vzryv::убрать_все_взрывы();
-  ASSERT_TRUE(взрывы().empty());
+  ASSERT_TRUE(vzryv::взрывы.empty());
   vzryv::обновить_взрывы(0.1f);  // nothing in play: nothing happens
   const auto номер = nastroiki::следующий_номер();
 
   vzryv::создать_взрывы({{5, {1.0f, 2.0f, 3.0f}}});
-  ASSERT_EQ(взрывы().size(), 1u);
-  Взрыв* взрыв = взрывы().front().get();
+  ASSERT_EQ(vzryv::взрывы.size(), 1u);
+  Взрыв* взрыв = vzryv::взрывы.front().get();
   EXPECT_EQ(взрыв, в[0]);
   EXPECT_EQ(nastroiki::следующий_номер(), номер + 1);  // the revival took no number
   EXPECT_EQ(взрыв->получить_цвет(), 5);
@@ -143,7 +128,7 @@ TEST_F(ВзрывыБезОкнаТест, НедопустимыйЦветОт�
     SCOPED_TRACE(цвет);
     журнал.очистить();
     vzryv::создать_взрывы({{цвет, {0.0f, 0.0f, 0.0f}}});
-    EXPECT_TRUE(взрывы().empty());
+    EXPECT_TRUE(vzryv::взрывы.empty());
     EXPECT_EQ(в_пуле(), пул);
     const std::string ожидается = "взрыв: Попытка построения взрыва с недопустимым номером цвета " +
                                   std::to_string(static_cast<std::int32_t>(цвет));
@@ -157,7 +142,7 @@ TEST_F(ВзрывыБезОкнаТест, НедопустимыйЦветОт�
 
   // Revived by hand with a bad colour: refused, nothing changes.
   журнал.очистить();
-  Взрыв& взрыв = *взрывы().front();
+  Взрыв& взрыв = *vzryv::взрывы.front();
   взрыв.обновить(0.2f);
   взрыв.оживить_в(6, {9.0f, 9.0f, 9.0f});
   EXPECT_EQ(журнал.ошибки(),

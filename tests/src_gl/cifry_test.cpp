@@ -18,18 +18,10 @@
 #include "ozo/nastroyki_ozo.h"
 #include "ozo/ozo_manager.h"
 #include "ozo/ozo_object.h"
+#include "src/igra.h"
 #include "src/nastroiki.h"
 
 namespace {
-
-// NOTE: GCC 12 under -fsanitize=null checks the address of another file's thread_local with the flags of an
-// instruction the linker later rewrites (initial-exec to local-exec), and stops on a false "null pointer". The
-// module state is reached through these unchecked accessors instead.
-#define НЕПРОВЕРЯЕМЫЙ [[gnu::noinline, gnu::no_sanitize("null")]]
-НЕПРОВЕРЯЕМЫЙ std::vector<std::shared_ptr<cifry::Число>>& числа_в_игре() { return cifry::числа; }
-НЕПРОВЕРЯЕМЫЙ cifry::ПулЧисел& пул_чисел() { return cifry::мёртвые_числа; }
-НЕПРОВЕРЯЕМЫЙ std::vector<std::shared_ptr<ozo::Материал>>& материалы_цифр() { return cifry::материалы_цифр; }
-
 
 namespace fs = std::filesystem;
 using cifry::Цифра;
@@ -37,24 +29,22 @@ using cifry::Число;
 using my_utils::journal::УровниЖурнала;
 
 std::string ресурс(const char* имя) { return (fs::path(КАТАЛОГ_ЗАПУСКА) / "ресурсы" / имя).string(); }
-НЕПРОВЕРЯЕМЫЙ ozo::OZOМенеджер& м() { return *ozo::nastroyki_ozo::менеджер; }
 
 struct ЦифрыGLТест : ozo::test::ОкноGLТест {
   void SetUp() override {
-    nastroiki::сбросить();
-    cifry::освободить();
+    igra::сбросить_игру();
     ASSERT_NO_THROW(запустить(настройки_окна, {ресурс("модели"), ресурс("картинки")}));
     cifry::построить_материалы_цифр();
   }
   void TearDown() override {
-    cifry::освободить();
+    igra::сбросить_игру();
     ozo::test::ОкноGLТест::TearDown();
   }
 
   static void шаг(float dt) { cifry::обновить_числа(dt); }
   static std::shared_ptr<Число> показать(int значение, int цвет, ozo::Вектор3 где) {
-    числа_в_игре().push_back(cifry::получить_число(значение, цвет, где));
-    return числа_в_игре().back();
+    cifry::числа.push_back(cifry::получить_число(значение, цвет, где));
+    return cifry::числа.back();
   }
   static std::vector<Цифра*> цифры(const Число& ч) {
     std::vector<Цифра*> итог;
@@ -64,15 +54,17 @@ struct ЦифрыGLТест : ozo::test::ОкноGLТест {
 };
 
 TEST_F(ЦифрыGLТест, ЧислоВСцене) {
-  ASSERT_EQ(материалы_цифр().size(), 6u);
-  EXPECT_EQ(материалы_цифр()[0]->получить_диффузную_текстуру(), м().получить_текстуру("текстура_шарик1"));
-  EXPECT_EQ(материалы_цифр()[5]->получить_диффузную_текстуру(), м().получить_текстуру("текстура_шарик6"));
-  ASSERT_NE(материалы_цифр()[0]->получить_диффузную_текстуру(), nullptr);
+  ASSERT_EQ(cifry::материалы_цифр.size(), 6u);
+  EXPECT_EQ(cifry::материалы_цифр[0]->получить_диффузную_текстуру(),
+            ozo::движок().получить_текстуру("текстура_шарик1"));
+  EXPECT_EQ(cifry::материалы_цифр[5]->получить_диффузную_текстуру(),
+            ozo::движок().получить_текстуру("текстура_шарик6"));
+  ASSERT_NE(cifry::материалы_цифр[0]->получить_диффузную_текстуру(), nullptr);
 
   const auto ч = показать(1280, 3, {1.0f, 2.0f, 3.0f});
   const auto& место = ч->получить_место();
   EXPECT_EQ(место->получить_имя(), "место_числа_00000");
-  EXPECT_EQ(место->получить_родителя(), м().начальное_место);
+  EXPECT_EQ(место->получить_родителя(), ozo::движок().начальное_место);
   EXPECT_EQ(место->получить_позицию(), (ozo::Вектор3{1.0f, 2.0f, 3.0f}));
   const char* имена[] = {"00001", "00002", "00003", "00004"};
   const int значения[] = {1, 2, 8, 0};
@@ -89,8 +81,8 @@ TEST_F(ЦифрыGLТест, ЧислоВСцене) {
     EXPECT_FLOAT_EQ(q.x, 0.70710701f);
     ASSERT_NE(ц.получить_объект(), nullptr);
     EXPECT_EQ(ц.получить_объект()->получить_место(), ц.получить_место());
-    EXPECT_EQ(ц.получить_объект()->получить_меш(), м().получить_меш("цифра_" + std::to_string(значения[i])));
-    EXPECT_EQ(ц.получить_объект()->получить_материал(), материалы_цифр()[3]);
+    EXPECT_EQ(ц.получить_объект()->получить_меш(), ozo::движок().получить_меш("цифра_" + std::to_string(значения[i])));
+    EXPECT_EQ(ц.получить_объект()->получить_материал(), cifry::материалы_цифр[3]);
   }
   EXPECT_TRUE(журнал.ошибки().empty());
 }
@@ -101,7 +93,7 @@ TEST_F(ЦифрыGLТест, УбитоеЧислоУходитВПулыИВо�
   шаг(1.0f);
   const auto поворот = ч11->получить_место()->получить_ориентацию();
   шаг(4.5f);
-  ASSERT_TRUE(числа_в_игре().empty());
+  ASSERT_TRUE(cifry::числа.empty());
 
   // Detached, hidden digits; the number keeps its turn and height, out of the scene.
   EXPECT_EQ(ч11->получить_место()->получить_родителя(), nullptr);
@@ -114,13 +106,13 @@ TEST_F(ЦифрыGLТест, УбитоеЧислоУходитВПулыИВо�
     EXPECT_EQ(ц->получить_место()->получить_родителя(), nullptr);
   }
   EXPECT_EQ(cifry::текст_мёртвых_цифр(), "0:[] 1:[00002,00001] 2:[] 3:[] 4:[] 5:[] 6:[] 7:[] 8:[] 9:[]");
-  ASSERT_EQ(std::distance(пул_чисел().begin(), пул_чисел().end()), 1);
+  ASSERT_EQ(std::distance(cifry::мёртвые_числа.begin(), cifry::мёртвые_числа.end()), 1);
 
   // 101 takes the number back and, for each one, the most recently killed one; only the zero is new.
   журнал.очистить();
   const auto ч101 = показать(101, 4, {7.0f, 8.0f, 9.0f});
   EXPECT_EQ(ч101, ч11);
-  EXPECT_TRUE(пул_чисел().empty());
+  EXPECT_TRUE(cifry::мёртвые_числа.empty());
   const auto цифры101 = цифры(*ч101);
   ASSERT_EQ(цифры101.size(), 3u);
   EXPECT_EQ(цифры101[0], цифры11[1]);
@@ -130,7 +122,7 @@ TEST_F(ЦифрыGLТест, УбитоеЧислоУходитВПулыИВо�
   EXPECT_TRUE(журнал.есть("цифры", "Производится оживление числа 101"));
   EXPECT_EQ(журнал.сколько("цифры", "Производится оживление цифры 1"), 2u);
 
-  EXPECT_EQ(ч101->получить_место()->получить_родителя(), м().начальное_место);
+  EXPECT_EQ(ч101->получить_место()->получить_родителя(), ozo::движок().начальное_место);
   EXPECT_EQ(ч101->получить_место()->получить_позицию(), (ozo::Вектор3{7.0f, 8.0f, 9.0f}));
   EXPECT_EQ(ч101->получить_место()->получить_ориентацию(), поворот);
   EXPECT_FLOAT_EQ(ч101->получить_время_жизни(), 5.0f);
@@ -141,7 +133,7 @@ TEST_F(ЦифрыGLТест, УбитоеЧислоУходитВПулыИВо�
     EXPECT_TRUE(цифры101[i]->получить_место()->включено_ли());
     EXPECT_EQ(цифры101[i]->получить_место()->получить_родителя(), ч101->получить_место());
     EXPECT_FLOAT_EQ(цифры101[i]->получить_место()->получить_позицию().x, x[i]);
-    EXPECT_EQ(цифры101[i]->получить_объект()->получить_материал(), материалы_цифр()[4]);
+    EXPECT_EQ(цифры101[i]->получить_объект()->получить_материал(), cifry::материалы_цифр[4]);
   }
 }
 
@@ -176,8 +168,7 @@ TEST_F(ЦифрыGLТест, ЖивыеЧислаНеДелятЦифр) {
 
 struct ЦифрыБезМешейТест : ЦифрыGLТест {
   void SetUp() override {
-    nastroiki::сбросить();
-    cifry::освободить();
+    igra::сбросить_игру();
     ASSERT_NO_THROW(запустить(настройки_окна, {ресурс("картинки")}));
     cifry::построить_материалы_цифр();
   }
@@ -195,9 +186,9 @@ TEST_F(ЦифрыБезМешейТест, ЦифрыБезОбъектов) {
     EXPECT_NE(ц->получить_место(), nullptr);
   }
   шаг(5.5f);
-  EXPECT_TRUE(числа_в_игре().empty());
+  EXPECT_TRUE(cifry::числа.empty());
   EXPECT_EQ(cifry::текст_мёртвых_цифр(), "0:[] 1:[] 2:[] 3:[] 4:[] 5:[] 6:[] 7:[] 8:[] 9:[]");
-  EXPECT_EQ(std::distance(пул_чисел().begin(), пул_чисел().end()), 1);
+  EXPECT_EQ(std::distance(cifry::мёртвые_числа.begin(), cifry::мёртвые_числа.end()), 1);
 }
 
 }  // namespace

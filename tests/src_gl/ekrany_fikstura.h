@@ -16,6 +16,7 @@
 #include "ozo/nastroyki_ozo.h"
 #include "ozo/ozo_manager.h"
 #include "ozo/zavisimost/okno_SDL2.h"
+#include "src/igra.h"
 #include "src/sobytija.h"
 #include "src/sostojanie.h"
 #include "tests/obshchee/sobytija_sdl.h"
@@ -42,7 +43,7 @@ class ЭкраныТест : public ozo::test::ДвижокТест {
   }
   void TearDown() override {
     переключатель.reset();
-    sobytija::события_игры.reset();
+    igra::сбросить_игру();
     ozo::test::ДвижокТест::TearDown();
   }
 
@@ -53,7 +54,7 @@ class ЭкраныТест : public ozo::test::ДвижокТест {
     переключатель = std::make_unique<sostojanie::ПереключательСостояний>();
   }
 
-  static ozo::OZOМенеджер& м() { return *ozo::nastroyki_ozo::менеджер; }
+  static ozo::OZOМенеджер& м() { return ozo::движок(); }
 
   // One frame's event pump, as the engine runs it; true ends the frame loop.
   bool разобрать(std::vector<SDL_Event> события) {

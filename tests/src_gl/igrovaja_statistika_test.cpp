@@ -21,14 +21,9 @@
 #include "ozo/text_infopaneli.h"
 #include "ozo/zavisimost/shrift_SDL2.h"
 #include "ozo/zavisimost/texture_SDL2_GL.h"
+#include "src/igra.h"
 
 namespace {
-
-// NOTE: GCC 12 under -fsanitize=null checks the address of another file's thread_local with the flags of an
-// instruction the linker later rewrites (initial-exec to local-exec), and stops on a false "null pointer". The
-// module state is reached through these unchecked accessors instead.
-#define НЕПРОВЕРЯЕМЫЙ [[gnu::noinline, gnu::no_sanitize("null")]]
-
 
 namespace fs = std::filesystem;
 using igrovaja_statistika::ИгроваяСтатистика;
@@ -36,7 +31,6 @@ using my_utils::journal::УровниЖурнала;
 using Байты = std::vector<std::uint8_t>;
 
 std::string ресурс(const char* имя) { return (fs::path(КАТАЛОГ_ЗАПУСКА) / "ресурсы" / имя).string(); }
-НЕПРОВЕРЯЕМЫЙ ozo::OZOМенеджер& м() { return *ozo::nastroyki_ozo::менеджер; }
 
 Байты прочитать(const ozo::Текстура& текстура) {
   glBindTexture(GL_TEXTURE_2D, текстура.получить_номер());
@@ -52,19 +46,19 @@ std::string ресурс(const char* имя) { return (fs::path(КАТАЛОГ_�
 
 struct СтатистикаGLТест : ozo::test::ОкноGLТест {
   void SetUp() override {
-    igrovaja_statistika::освободить();
+    igra::сбросить_игру();
     настройки_окна = "размеры_окна = [640, 480]\nсинхронизация_экрана = 0\n";
     ASSERT_NO_THROW(запустить(настройки_окна, ресурсы));
   }
   // The texts own GL textures: they go while the context is still there.
   void TearDown() override {
-    igrovaja_statistika::освободить();
+    igra::сбросить_игру();
     ozo::test::ОкноGLТест::TearDown();
   }
 
   // What the HUD would show for this text, rendered alone with the HUD's font and colour.
   static Байты образец(const std::string& текст) {
-    auto шрифт = м().получить_шрифт("LiberationSerif-Italic_32");
+    auto шрифт = ozo::движок().получить_шрифт("LiberationSerif-Italic_32");
     EXPECT_NE(шрифт, nullptr);
     if (!шрифт) return {};
     ozo::Текстура_SDL2_GL т;
@@ -77,7 +71,7 @@ struct СтатистикаGLТест : ozo::test::ОкноGLТест {
     return прочитать(*элемент->текстура_текста());
   }
   static bool на_экране(const std::shared_ptr<ozo::Инфопанель>& панель) {
-    const auto& видимые = м().получить_видимые_инфопанели();
+    const auto& видимые = ozo::движок().получить_видимые_инфопанели();
     return std::find(видимые.begin(), видимые.end(), панель) != видимые.end();
   }
 
@@ -87,7 +81,7 @@ struct СтатистикаGLТест : ozo::test::ОкноGLТест {
 TEST_F(СтатистикаGLТест, ПостроенаИПоказана) {
   ИгроваяСтатистика с;
   ASSERT_NE(с.получить_инфопанель(), nullptr);
-  EXPECT_EQ(с.получить_инфопанель(), м().получить_инфопанель("статистика"));
+  EXPECT_EQ(с.получить_инфопанель(), ozo::движок().получить_инфопанель("статистика"));
   EXPECT_TRUE(на_экране(с.получить_инфопанель()));
   EXPECT_TRUE(с.получить_инфопанель()->включено_ли());
   EXPECT_EQ(с.получить_инфопанель()->найти_элемент("очки"), с.получить_текст_очков());
@@ -139,7 +133,7 @@ TEST_F(СтатистикаGLТест, ВторойУровеньПослеПо�
   auto& с = igrovaja_statistika::получить_статистику();
   с.добавить_очки(300);
   с.показать_паузу();
-  м().скрыть_все_инфопанели();
+  ozo::движок().скрыть_все_инфопанели();
   ASSERT_FALSE(на_экране(с.получить_инфопанель()));
 
   с.сбросить();
@@ -167,7 +161,7 @@ TEST_F(СтатистикаБезПанелиТест, СчитаетБезHUD) 
   с.отнять_жизнь();
   EXPECT_EQ(с.получить_очки(), 40);
   EXPECT_TRUE(с.окончена_игра());
-  EXPECT_TRUE(м().получить_видимые_инфопанели().empty());
+  EXPECT_TRUE(ozo::движок().получить_видимые_инфопанели().empty());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "ozo/mesto.h"
 #include "src/cifry.h"
 #include "src/dialogy.h"
+#include "src/igra.h"
 #include "src/igrovaja_statistika.h"
 #include "src/jadro.h"
 #include "src/nastroiki.h"
@@ -121,24 +122,15 @@ struct ПишущиеБонусы : unitaz::Бонусы {
 class ПолеТест : public ЭкраныТест {
  protected:
   void SetUp() override {
+    // Before the switcher is made: the reset lets go of the event handler too.
+    igra::сбросить_игру();
     ЭкраныТест::SetUp();
-    nastroiki::сбросить();
     nastroiki::настройки.строки.at("данные") = std::string(КАТАЛОГ_ЗАПУСКА) + "/ресурсы/данные/";
-    shariki::сбросить();
-    sharik::сбросить();
     sharik::построить_материалы();
     cifry::построить_материалы_цифр();
   }
   void TearDown() override {
-    переключатель.reset();
     поле = nullptr;
-    shariki::сбросить();
-    vzryv::освободить();
-    cifry::освободить();
-    samolet::очистить_пул();
-    igrovaja_statistika::освободить();
-    sharik::сбросить();
-    nastroiki::сбросить();
     ЭкраныТест::TearDown();
   }
 

@@ -16,6 +16,7 @@
 #include "ozo/mesto.h"
 #include "ozo/nastroyki_ozo.h"
 #include "ozo/ozo_manager.h"
+#include "src/igra.h"
 #include "src/nastroiki.h"
 #include "src/sharik.h"
 #include "src/shariki.h"
@@ -29,12 +30,10 @@ using src_gl_test::ресурсы;
 struct ПушкаGLТест : ozo::test::ДвижокТест {
   void запустить_с(const std::vector<std::string>& пути) {
     ASSERT_NO_THROW(запустить(src_gl_test::МАЛОЕ_ОКНО, пути));
-    nastroiki::сбросить();
-    sharik::сбросить();
-    shariki::сбросить();
+    igra::сбросить_игру();
   }
   void TearDown() override {
-    shariki::сбросить();
+    igra::сбросить_игру();
     ДвижокТест::TearDown();
   }
 };
@@ -42,7 +41,7 @@ struct ПушкаGLТест : ozo::test::ДвижокТест {
 TEST_F(ПушкаGLТест, ЧастиИИндикатор) {
   запустить_с({ресурсы("модели"), ресурсы("объекты"), ресурсы("картинки")});
   pushka::Пушка п({0, 10, 0});
-  auto& корень = ozo::nastroyki_ozo::менеджер->начальное_место;
+  auto& корень = ozo::движок().начальное_место;
   EXPECT_EQ(п.место_основания->получить_родителя(), корень);
   EXPECT_EQ(п.место_основания->число_объектов(), 1);
   for (const auto& [ключ, часть] : pushka::части_пушки()) {
@@ -56,7 +55,7 @@ TEST_F(ПушкаGLТест, ЧастиИИндикатор) {
   EXPECT_EQ(п.индикатор->получить_материал(), свой);
   for (int i = 1; i <= 6; ++i)
     EXPECT_EQ(п.материалы.at(i)->получить_диффузную_текстуру(),
-              ozo::nastroyki_ozo::менеджер->получить_текстуру(my_utils::сформатировать("текстура_шарик%d", i)));
+              ozo::движок().получить_текстуру(my_utils::сформатировать("текстура_шарик%d", i)));
 
   shariki::имеющиеся_цвета = {3};
   п.выбрать_цвета();

@@ -15,6 +15,7 @@
 #include "ozo/mesto.h"
 #include "ozo/nastroyki_ozo.h"
 #include "ozo/ozo_manager.h"
+#include "src/igra.h"
 #include "src/nastroiki.h"
 #include "src/sharik.h"
 
@@ -28,13 +29,11 @@ std::string траектория() { return (fs::path(КАТАЛОГ_ЗАПУС�
 struct СамолётGLТест : ozo::test::ДвижокТест {
   void запустить_с(const std::vector<std::string>& папки) {
     ASSERT_NO_THROW(запустить(src_gl_test::МАЛОЕ_ОКНО, ресурсы(папки)));
-    nastroiki::сбросить();
-    sharik::сбросить();
-    samolet::очистить_пул();
+    igra::сбросить_игру();
   }
   // Pooled bombs hold models: they go before the engine.
   void TearDown() override {
-    samolet::очистить_пул();
+    igra::сбросить_игру();
     ДвижокТест::TearDown();
   }
 };
@@ -43,7 +42,7 @@ TEST_F(СамолётGLТест, МоделиНаСвоихМестах) {
   запустить_с({"модели", "объекты"});
   {
     samolet::Самолёт самолёт(траектория());
-    auto& корень = ozo::nastroyki_ozo::менеджер->начальное_место;
+    auto& корень = ozo::движок().начальное_место;
     EXPECT_EQ(самолёт.место_траектории->получить_родителя(), корень);
     EXPECT_EQ(самолёт.место_самолёта->число_объектов(), 1);
     EXPECT_EQ(самолёт.место_винта->число_объектов(), 1);
@@ -54,7 +53,7 @@ TEST_F(СамолётGLТест, МоделиНаСвоихМестах) {
     EXPECT_EQ(бомба.место->получить_родителя(), корень);
   }
   // Gone with its places.
-  EXPECT_EQ(ozo::nastroyki_ozo::менеджер->начальное_место->число_мест(), 0);
+  EXPECT_EQ(ozo::движок().начальное_место->число_мест(), 0);
 }
 
 // Without its models the plane is still built, flies and bombs; each missing model is reported once, by the cache.
@@ -79,7 +78,7 @@ TEST_F(СамолётGLТест, БезМоделейЛетаетИБомбит)
 // The level's end detaches everything under the root; a pooled bomb comes back under it when reused.
 TEST_F(СамолётGLТест, БомбаИзПулаВозвращаетсяВСцену) {
   запустить_с({"модели", "объекты"});
-  auto& корень = ozo::nastroyki_ozo::менеджер->начальное_место;
+  auto& корень = ozo::движок().начальное_место;
   auto бомба = std::make_unique<samolet::АвиаБомба>(ozo::Вектор3{0, 30, 0}, ozo::Вектор3{1, 0, 0},
                                                     ozo::quaternion::ЕДИНИЧНЫЙ);
   while (!бомба->падать(0.05f)) {
@@ -92,8 +91,10 @@ TEST_F(СамолётGLТест, БомбаИзПулаВозвращается�
   EXPECT_FLOAT_EQ(бомба->место->получить_позицию().y, 25.0f);
 }
 
+// Through the game's release, registered as the game registers it.
 TEST_F(СамолётGLТест, ПулПустеетПриОстановкеДвижка) {
   запустить_с({"модели", "объекты"});
+  ASSERT_NE(ozo::nastroyki_ozo::зарегистрировать_освобождение(igra::освободить_игру), 0u);
   samolet::мёртвые_авиабомбы.push_front(std::make_unique<samolet::АвиаБомба>(
       ozo::Вектор3{0, 30, 0}, ozo::Вектор3{1, 0, 0}, ozo::quaternion::ЕДИНИЧНЫЙ));
   ozo::nastroyki_ozo::остановить_движок();

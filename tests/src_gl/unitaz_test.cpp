@@ -18,6 +18,7 @@
 #include "ozo/nastroyki_ozo.h"
 #include "ozo/ozo_manager.h"
 #include "src/cifry.h"
+#include "src/igra.h"
 #include "src/igrovaja_statistika.h"
 #include "src/nastroiki.h"
 #include "src/sharik.h"
@@ -39,14 +40,10 @@ using src_gl_test::ресурсы;
 struct УнитазТест : ozo::test::ДвижокТест {
   void запустить_с(const std::vector<std::string>& папки) {
     ASSERT_NO_THROW(запустить(src_gl_test::МАЛОЕ_ОКНО, ресурсы(папки)));
-    nastroiki::сбросить();
-    sharik::сбросить();
-    igrovaja_statistika::освободить();
-    cifry::освободить();
+    igra::сбросить_игру();
   }
   void TearDown() override {
-    cifry::освободить();
-    igrovaja_statistika::освободить();
+    igra::сбросить_игру();
     ДвижокТест::TearDown();
   }
   // A toilet of the spot raised all the way up.
@@ -75,7 +72,7 @@ TEST_F(УнитазТест, ТочкаСТремяУнитазамиИСтои�
   for (const auto& у : б.унитазы) {
     EXPECT_TRUE(у->является_новым());
     EXPECT_FALSE(у->место->включено_ли());
-    EXPECT_EQ(у->место->получить_родителя(), ozo::nastroyki_ozo::менеджер->начальное_место);
+    EXPECT_EQ(у->место->получить_родителя(), ozo::движок().начальное_место);
   }
   EXPECT_FALSE(Унитаз(3, {0, 0, 0}).является_созданным());
 }
@@ -229,7 +226,7 @@ TEST_F(УнитазТест, БезМоделейТочкиНет) {
   for (int i = 0; i < 30; ++i) бонусы.обновить(1.0f);
   EXPECT_FALSE(бонусы.проверить_попадание(ядро_в(0, 5, 0)));
   // The spot's base leaves the scene with the spot.
-  EXPECT_EQ(ozo::nastroyki_ozo::менеджер->начальное_место->число_мест(), 0);
+  EXPECT_EQ(ozo::движок().начальное_место->число_мест(), 0);
 }
 
 }  // namespace

@@ -18,46 +18,35 @@
 #include "ozo/nastroyki_ozo.h"
 #include "ozo/ozo_manager.h"
 #include "ozo/ozo_object.h"
+#include "src/igra.h"
 #include "src/nastroiki.h"
 #include "src/sharik.h"
 
 namespace {
 
-// NOTE: GCC 12 under -fsanitize=null checks the address of another file's thread_local with the flags of an
-// instruction the linker later rewrites (initial-exec to local-exec), and stops on a false "null pointer". The
-// module state is reached through these unchecked accessors instead.
-#define НЕПРОВЕРЯЕМЫЙ [[gnu::noinline, gnu::no_sanitize("null")]]
-НЕПРОВЕРЯЕМЫЙ sharik::Материалы& материалы_шариков() { return sharik::материалы_шариков; }
-НЕПРОВЕРЯЕМЫЙ std::vector<std::shared_ptr<vzryv::Взрыв>>& взрывы() { return vzryv::взрывы; }
-
-
 namespace fs = std::filesystem;
 using vzryv::Взрыв;
 
 std::string ресурс(const char* имя) { return (fs::path(КАТАЛОГ_ЗАПУСКА) / "ресурсы" / имя).string(); }
-НЕПРОВЕРЯЕМЫЙ ozo::OZOМенеджер& м() { return *ozo::nastroyki_ozo::менеджер; }
 
 struct ВзрывыGLТест : ozo::test::ОкноGLТест {
   void SetUp() override {
-    nastroiki::сбросить();
-    sharik::сбросить();
-    vzryv::освободить();
+    igra::сбросить_игру();
     ASSERT_NO_THROW(запустить(настройки_окна, ресурсы));
     sharik::построить_материалы();
   }
   void TearDown() override {
-    vzryv::освободить();
-    sharik::освободить_материалы();
+    igra::сбросить_игру();
     ozo::test::ОкноGLТест::TearDown();
   }
 
   // The vertices of a fresh copy of the mesh posed at this time, independently of any explosion.
   static std::vector<ozo::Вектор3> поза(float время_в_кадрах) {
-    const auto исходный = std::dynamic_pointer_cast<ozo::МешСоСкелетом>(м().получить_меш("взрыв"));
+    const auto исходный = std::dynamic_pointer_cast<ozo::МешСоСкелетом>(ozo::движок().получить_меш("взрыв"));
     EXPECT_NE(исходный, nullptr);
     if (!исходный) return {};
     ozo::МешСоСкелетом копия(*исходный);
-    копия.установить_скелет(м().получить_скелет("взрыв"));
+    копия.установить_скелет(ozo::движок().получить_скелет("взрыв"));
     EXPECT_TRUE(копия.анимировать("Action", время_в_кадрах));
     return копия.текущее_положение_вершин();
   }
@@ -67,12 +56,12 @@ struct ВзрывыGLТест : ozo::test::ОкноGLТест {
 
 TEST_F(ВзрывыGLТест, ПостроенВСценеИПоставленВПервыйКадр) {
   vzryv::создать_взрывы({{3, {5.0f, 4.7f, -2.0f}}});
-  ASSERT_EQ(взрывы().size(), 1u);
-  const Взрыв& в = *взрывы().front();
+  ASSERT_EQ(vzryv::взрывы.size(), 1u);
+  const Взрыв& в = *vzryv::взрывы.front();
   EXPECT_TRUE(в.является_живым());
   const auto& место = в.получить_место();
   ASSERT_NE(место, nullptr);
-  EXPECT_EQ(место->получить_родителя(), м().начальное_место);
+  EXPECT_EQ(место->получить_родителя(), ozo::движок().начальное_место);
   EXPECT_EQ(место->получить_имя(), "место_взрыва_0000");
   EXPECT_EQ(место->получить_позицию(), (ozo::Вектор3{5.0f, 4.7f, -2.0f}));
   const auto q = место->получить_ориентацию();
@@ -80,19 +69,19 @@ TEST_F(ВзрывыGLТест, ПостроенВСценеИПоставлен�
 
   ASSERT_NE(в.получить_объект(), nullptr);
   EXPECT_EQ(в.получить_объект()->получить_место(), место);
-  EXPECT_EQ(в.получить_объект()->получить_материал(), материалы_шариков()[3]);
+  EXPECT_EQ(в.получить_объект()->получить_материал(), sharik::материалы_шариков[3]);
   ASSERT_NE(в.получить_меш(), nullptr);
   EXPECT_EQ(в.получить_объект()->получить_меш(), в.получить_меш());
-  EXPECT_EQ(в.получить_меш()->скелет(), м().получить_скелет("взрыв"));
+  EXPECT_EQ(в.получить_меш()->скелет(), ozo::движок().получить_скелет("взрыв"));
   EXPECT_EQ(в.получить_меш()->текущее_положение_вершин(), поза(1.0f));
   EXPECT_TRUE(журнал.ошибки().empty());
 }
 
 TEST_F(ВзрывыGLТест, ПозаВСерединеАнимации) {
   vzryv::создать_взрывы({{0, {0.0f, 0.0f, 0.0f}}, {1, {20.0f, 0.0f, 0.0f}}});
-  ASSERT_EQ(взрывы().size(), 2u);
-  const auto& первый = *взрывы()[0];
-  const auto& второй = *взрывы()[1];
+  ASSERT_EQ(vzryv::взрывы.size(), 2u);
+  const auto& первый = *vzryv::взрывы[0];
+  const auto& второй = *vzryv::взрывы[1];
   // Each explosion deforms a mesh of its own.
   ASSERT_NE(первый.получить_меш(), второй.получить_меш());
 
@@ -107,26 +96,26 @@ TEST_F(ВзрывыGLТест, ПозаВСерединеАнимации) {
 
 TEST_F(ВзрывыGLТест, ВозрождённыйВзрывНачинаетСначала) {
   vzryv::создать_взрывы({{1, {0.0f, 0.0f, 0.0f}}});
-  const auto взрыв = взрывы().front();
+  const auto взрыв = vzryv::взрывы.front();
   const auto меш = взрыв->получить_меш();
   const auto поворот = взрыв->получить_место()->получить_ориентацию();
   vzryv::обновить_взрывы(0.3f);
   vzryv::обновить_взрывы(0.3f);
-  ASSERT_TRUE(взрывы().empty());
+  ASSERT_TRUE(vzryv::взрывы.empty());
   EXPECT_FALSE(взрыв->получить_место()->включено_ли());
-  EXPECT_EQ(взрыв->получить_место()->получить_родителя(), м().начальное_место);
+  EXPECT_EQ(взрыв->получить_место()->получить_родителя(), ozo::движок().начальное_место);
 
   // The level's scene is dismantled: the revival hangs the place under the root again.
-  м().начальное_место->удалить_все_места();
+  ozo::движок().начальное_место->удалить_все_места();
   vzryv::создать_взрывы({{4, {30.0f, 0.0f, 10.0f}}});
-  ASSERT_EQ(взрывы().size(), 1u);
-  EXPECT_EQ(взрывы().front(), взрыв);
+  ASSERT_EQ(vzryv::взрывы.size(), 1u);
+  EXPECT_EQ(vzryv::взрывы.front(), взрыв);
   EXPECT_TRUE(взрыв->является_живым());
   EXPECT_TRUE(взрыв->получить_место()->включено_ли());
-  EXPECT_EQ(взрыв->получить_место()->получить_родителя(), м().начальное_место);
+  EXPECT_EQ(взрыв->получить_место()->получить_родителя(), ozo::движок().начальное_место);
   EXPECT_EQ(взрыв->получить_место()->получить_позицию(), (ozo::Вектор3{30.0f, 0.0f, 10.0f}));
   EXPECT_EQ(взрыв->получить_место()->получить_ориентацию(), поворот);
-  EXPECT_EQ(взрыв->получить_объект()->получить_материал(), материалы_шариков()[4]);
+  EXPECT_EQ(взрыв->получить_объект()->получить_материал(), sharik::материалы_шариков[4]);
   EXPECT_EQ(взрыв->получить_меш(), меш);
   EXPECT_EQ(взрыв->получить_время(), 0.0f);
   vzryv::обновить_взрывы(0.02f);
@@ -144,16 +133,16 @@ struct ВзрывыБезСкелетаТест : ВзрывыGLТест {
 // Nothing to draw, but the explosion runs its course, pools and comes back.
 TEST_F(ВзрывыБезСкелетаТест, ВзрывБезМеша) {
   vzryv::создать_взрывы({{2, {0.0f, 0.0f, 0.0f}}});
-  ASSERT_EQ(взрывы().size(), 1u);
-  const auto взрыв = взрывы().front();
+  ASSERT_EQ(vzryv::взрывы.size(), 1u);
+  const auto взрыв = vzryv::взрывы.front();
   EXPECT_NE(взрыв->получить_место(), nullptr);
   EXPECT_EQ(взрыв->получить_объект(), nullptr);
   EXPECT_EQ(взрыв->получить_меш(), nullptr);
   EXPECT_FALSE(взрыв->является_живым());
   vzryv::обновить_взрывы(0.51f);
-  EXPECT_TRUE(взрывы().empty());
+  EXPECT_TRUE(vzryv::взрывы.empty());
   vzryv::создать_взрывы({{2, {0.0f, 0.0f, 0.0f}}});
-  EXPECT_EQ(взрывы().front(), взрыв);
+  EXPECT_EQ(vzryv::взрывы.front(), взрыв);
   EXPECT_TRUE(журнал.есть("шарик", "Попытка возрождения шарика №0000 без объекта"));
 }
 
