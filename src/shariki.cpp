@@ -344,6 +344,18 @@ void ЖивыеШары::продвинуть_группы(float t) {
   }
 }
 
+void ЖивыеШары::раздвинуть_догнанные() {
+  // An overlap can only end by the two groups parting, but the front group may have become the slower one: it
+  // joined a fired ball standing ahead of it (and took its state), or a pause holding the tail behind it ended.
+  // Joined where they stand, the two would stay inside each other for good, in a group that no longer moves. The
+  // group behind pushes it instead, as an inserted ball pushes the groups it overlaps, until the overlap ends and
+  // the joint is examined. From the tail forward, so that a pushed group pushes in turn one it overlaps ahead.
+  for (auto i = static_cast<std::uint32_t>(группы.size()); i-- > 1;) {
+    ГруппаШаров& г = группы[i - 1];
+    if (г.в_конце && группы[i].в_начале && скорость_группы(i - 1) < скорость_группы(i)) г.состояние = ГРУППА_РАЗДВИГАЕТ;
+  }
+}
+
 float ЖивыеШары::время_коллизии(std::uint32_t i) const {
   const ШарНаПути& а = *шары[группы[i].конец];
   const ШарНаПути& б = *шары[группы[i + 1].начало];
@@ -399,8 +411,9 @@ float ЖивыеШары::дш_главная_проверка(const Предс�
     const bool f = группы[i + 1].в_начале;
     if (касаются) {
       if (r && f) {
-        // An overlap ends by the groups parting. When the group behind is the faster (the front one joined a
-        // standing ball, say), it never will: the pair touches now instead of passing through each other.
+        // An overlap ends by the groups parting; раздвинуть_догнанные pushes a front group that the group behind
+        // would catch up with. Only a speed table in which the pushed state is not the fastest leaves one here:
+        // the pair touches now instead of passing through each other.
         if (скорость_группы(i) < скорость_группы(i + 1)) коллизии_.push_back({0.0f, i, true});
         continue;
       }
@@ -455,6 +468,7 @@ std::vector<ДанныеВзрыва> ЖивыеШары::шаг(float dt) {
   отладка_ = my_utils::journal::проходит(ТЕГ, УровниЖурнала::Отладка);
   float t = dt;
   while (t > 0.0f && t < НЕТ_КОЛЛИЗИИ) {
+    раздвинуть_догнанные();
     t = дш_главная_проверка(предсказать_движение(t), t);
     auto удалённые = удалить_отмеченные();
     итог.insert(итог.end(), удалённые.begin(), удалённые.end());
@@ -631,8 +645,15 @@ void ЖивыеШары::удалить_шар(std::int64_t k_) {
     if (j + 1 == группы.size() && группы.size() >= 2)
       группы[j - 1].состояние = std::min(группы[j - 1].состояние, г.состояние);
     группы.erase(группы.begin() + static_cast<std::ptrdiff_t>(j));
-    if (j > 0) открыть_зазор_впереди(j - 1);
-    if (j < группы.size()) группы[j].в_начале = false;
+    if (j > 0 && j < группы.size() && перекрываются(номер - 1, номер + 1)) {
+      // The ball held apart two groups that it overlapped, and they now overlap each other: they stay a pushed
+      // pair that parts before its joint is examined. Left free, they would be joined at once, inside each other.
+      группы[j - 1].в_конце = true;
+      группы[j].в_начале = true;
+    } else {
+      if (j > 0) открыть_зазор_впереди(j - 1);
+      if (j < группы.size()) группы[j].в_начале = false;
+    }
     сдвигать_с = j;
   } else if (номер == г.конец) {
     --г.конец;
@@ -666,6 +687,13 @@ void ЖивыеШары::удалить_шар(std::int64_t k_) {
     убрать_действующий(шар);
   else
     мёртвые_шары_на_пути.push_front(std::move(шар));
+}
+
+bool ЖивыеШары::перекрываются(std::uint32_t перед, std::uint32_t зад) const {
+  // Removal runs between the sub-steps of a frame too, so the balls are where their pending shifts put them.
+  const РезультатДвижения п = сдвинуть_по_пути(*шары[перед], шары[перед]->сдвиг);
+  const РезультатДвижения з = сдвинуть_по_пути(*шары[зад], шары[зад]->сдвиг);
+  return РАССТОЯНИЕ_КАСАНИЯ > static_cast<double>(путь->расстояние(з.сегмент, з.смещение, п.сегмент, п.смещение));
 }
 
 void ЖивыеШары::убрать_действующий(const std::shared_ptr<ШарНаПути>& шар) {

@@ -163,6 +163,8 @@ class ЖивыеШары {
   float дш_главная_проверка(const Предсказания& предсказания, float t);
   float время_коллизии(std::uint32_t i) const;
   void продвинуть_группы(float t);
+  // Before every sub-step: a group that overlaps a faster group behind it is pushed forward.
+  void раздвинуть_догнанные();
   void проверить_концы_пути();
   // The speed of group i now, single precision, with the pause and back rules applied.
   float скорость_группы(std::uint32_t i) const;
@@ -189,6 +191,8 @@ class ЖивыеШары {
  private:
   // The speed table of the settings, read at construction and at the start of every step.
   void прочитать_скорости();
+  // Balls перед and зад, the one ahead of the other, are nearer than the contact distance.
+  bool перекрываются(std::uint32_t перед, std::uint32_t зад) const;
   // A bonus ball leaves play: starts its effect when allowed, otherwise frees its kind; pools it.
   void убрать_действующий(const std::shared_ptr<ШарНаПути>& шар);
 

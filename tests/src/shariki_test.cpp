@@ -6,8 +6,10 @@
 #include <limits>
 #include <numeric>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -38,6 +40,20 @@ std::shared_ptr<put::Путь> прямой_путь(const std::vector<float>& �
   return std::make_shared<put::Путь>(вершины, std::vector<put::Разрыв>{});
 }
 
+// A path that turns a right angle at every vertex, left and right in turn, in the ground plane.
+std::shared_ptr<put::Путь> ломаный_путь(const std::vector<float>& длины) {
+  std::vector<ozo::Вектор3> вершины{{0.0f, 0.0f, 0.0f}};
+  ozo::Вектор3 точка{0.0f, 0.0f, 0.0f};
+  for (std::size_t i = 0; i < длины.size(); ++i) {
+    if (i % 2 == 0)
+      точка.x += (i % 4 == 0 ? 1.0f : -1.0f) * длины[i];
+    else
+      точка.z += длины[i];
+    вершины.push_back(точка);
+  }
+  return std::make_shared<put::Путь>(вершины, std::vector<put::Разрыв>{});
+}
+
 // Path coordinate of a place.
 float коорд(const put::Путь& путь, std::uint32_t сег, float см) { return путь.расстояние(0, 0.0f, сег, см); }
 float коорд(const put::Путь& путь, const ШарНаПути& ш) { return коорд(путь, ш.сегмент, ш.смещение); }
@@ -64,6 +80,25 @@ std::vector<int> цвета(const ЖивыеШары& ц) {
   std::vector<int> итог;
   for (const auto& ш : ц.шары) итог.push_back(ш->шарик->получить_цвет());
   return итог;
+}
+
+// Two neighbouring balls of one group nearer than the contact distance, as text; "" when there are none. Balls
+// joined at a contact are at that distance up to the rounding of the event times. The balls in прижатые are left
+// out (see the soak).
+std::string сблизившиеся_соседи(const ЖивыеШары& ц, const std::set<const ШарНаПути*>& прижатые = {}) {
+  const put::Путь& п = *ц.путь;
+  for (std::size_t g = 0; g < ц.группы.size(); ++g) {
+    for (std::uint32_t k = ц.группы[g].начало; k < ц.группы[g].конец; ++k) {
+      const ШарНаПути& перед = *ц.шары[k];
+      const ШарНаПути& зад = *ц.шары[k + 1];
+      if (прижатые.contains(&перед) || прижатые.contains(&зад)) continue;
+      const float d = п.расстояние(зад.сегмент, зад.смещение, перед.сегмент, перед.смещение);
+      if (static_cast<double>(d) < shariki::РАССТОЯНИЕ_КАСАНИЯ - 2e-3)
+        return my_utils::сформатировать("balls %u and %u of group %zu are %f apart", k, k + 1, g,
+                                        static_cast<double>(d));
+    }
+  }
+  return "";
 }
 
 struct Группа {
@@ -423,15 +458,46 @@ TEST_F(Цепь, ПерекрытиеУжеНаРасстоянииКасани�
   EXPECT_TRUE(журнал.ошибки().empty());
 }
 
-TEST_F(Цепь, ПерекрытиеСБолееБыстройГруппойСзадиСтановитсяКасанием) {
+TEST_F(Цепь, ПерекрытиеСБолееБыстройГруппойСзадиРасходится) {
   // A pushed ball that joined a standing fired ball stands (state 0) while it still overlaps the driving tail
-  // behind it. That overlap can never end by the groups parting: the pair touches now, and the tail joins.
+  // behind it. The tail pushes it on at the speed of state 2 until the overlap ends at the contact distance;
+  // then the joint is examined (the colours differ: they join) and the joined chain drives with the tail.
   ЖивыеШары ц(путь);
   собрать(ц, {{0, 509.334f}, {1, 500.0f}, {2, 495.0f}}, {{0, 1, 0, false, true}, {2, 2, 5, true, false}});
+  ц.шаг(0.02f);
+  EXPECT_EQ(группы(ц), (std::vector<Группа>{{0, 1, 2, false, true}, {2, 2, 5, true, false}}));
+  EXPECT_NEAR(коорд(*путь, *ц.шары[1]), 503.0f, 1e-3);
   for (int к = 0; к < 50; ++к) ц.шаг(0.1f);
-  EXPECT_EQ(группы(ц), (std::vector<Группа>{{0, 2, 0}}));
+  EXPECT_EQ(группы(ц), (std::vector<Группа>{{0, 2, shariki::ГРУППА_ВЫБЕГ}}));
   EXPECT_EQ(цвета(ц), (std::vector<int>{0, 1, 2}));
-  EXPECT_NEAR(коорд(*путь, *ц.шары[1]) - коорд(*путь, *ц.шары[2]), 5.0f, 1e-3);
+  EXPECT_NEAR(коорд(*путь, *ц.шары[0]) - коорд(*путь, *ц.шары[1]), 9.334f, 1e-3);
+  EXPECT_NEAR(коорд(*путь, *ц.шары[1]) - коорд(*путь, *ц.шары[2]), 9.384f, 1e-3);
+  EXPECT_GT(коорд(*путь, *ц.шары[2]), 700.0f) << "the joined chain drives on";
+}
+
+TEST_F(Цепь, ПерекрытиеСоСтоящимШаромИКонецПаузы) {
+  // A pushed ball (colour 2) reaches a fired ball that stands alone (colour 1) and joins it, standing now while it
+  // still overlaps the tail 0.5 behind it, which the pause holds. When the pause ends the tail is the faster: the
+  // group it overlaps must be pushed on until the overlap ends, not joined where it stands 1.1 ahead.
+  путь = ломаный_путь({10.0f, 97.0f, 60.0f, 60.0f, 60.0f, 10.0f});
+  ЖивыеШары ц(путь);
+  ц.состояние_хвоста = shariki::ГРУППА_ДВИЖЕНИЕ;
+  собрать(ц, {{1, 110.0f}, {2, 100.0f}, {3, 99.5f}},
+          {{0, 0, shariki::ГРУППА_ОДИНОЧКА},
+           {1, 1, shariki::ГРУППА_РАЗДВИГАЕТ, false, true},
+           {2, 2, shariki::ГРУППА_ДВИЖЕНИЕ, true, false}});
+  obshchee::ПерехватЖурнала журнал(УровниЖурнала::Ошибка);
+  float хвост = 0.0f;
+  for (int кадр = 0; кадр < 51; ++кадр) {
+    shariki::действия_бонусов[shariki::БОНУС_ПАУЗА].активно = кадр == 0;
+    if (кадр == 26) хвост = коорд(*путь, *ц.шары.back());
+    ц.шаг(0.02f);
+    ASSERT_EQ(сблизившиеся_соседи(ц), "") << "frame " << кадр << "\n" << ц.группы_строкой() << "\n" << ц.шары_строкой();
+  }
+  EXPECT_EQ(цвета(ц), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(группы(ц), (std::vector<Группа>{{0, 2, shariki::ГРУППА_ДВИЖЕНИЕ}}));
+  EXPECT_NEAR(коорд(*путь, *ц.шары.back()) - хвост, 25 * 0.02f * 5.0f, 1e-3) << "the chain drives on";
+  EXPECT_TRUE(журнал.ошибки().empty());
 }
 
 TEST_F(Цепь, РавныеВремена_СначалаПараБлижеКГолове) {
@@ -810,6 +876,25 @@ TEST_F(Цепь, УдалениеШараПоГруппам) {
   }
 }
 
+TEST_F(Цепь, ВзорванныйШарМеждуПерекрытиямиОставляетПерекрытие) {
+  // Two fired balls landed one after the other between two touching balls, each between the last and the ball
+  // ahead of it: four groups, each overlapping the next. A blast takes the middle one. The two groups it held
+  // apart are nearer than the contact distance: they stay a pushed pair that parts before they join, instead of
+  // being joined at once, 6 apart.
+  ЖивыеШары ц(путь);
+  ц.состояние_хвоста = shariki::ГРУППА_ДВИЖЕНИЕ;
+  собрать(ц, {{0, 500.0f}, {1, 497.0f}, {2, 494.0f}, {3, 490.616f}},
+          {{0, 0, 2, false, true}, {1, 1, 2, true, true}, {2, 2, 2, true, true}, {3, 3, 5, true, false}});
+  ц.удалить_шары({1});
+  EXPECT_EQ(группы(ц), (std::vector<Группа>{{0, 0, 2, false, true}, {1, 1, 2, true, true}, {2, 2, 5, true, false}}));
+  for (int кадр = 0; кадр < 50; ++кадр) {
+    ц.шаг(0.02f);
+    ASSERT_EQ(сблизившиеся_соседи(ц), "") << "frame " << кадр << "\n" << ц.группы_строкой() << "\n" << ц.шары_строкой();
+  }
+  EXPECT_EQ(группы(ц), (std::vector<Группа>{{0, 2, shariki::ГРУППА_ДВИЖЕНИЕ}}));
+  EXPECT_EQ(цвета(ц), (std::vector<int>{0, 2, 3}));
+}
+
 TEST_F(Цепь, УдалениеЗаПределами) {
   ЖивыеШары ц(путь);
   собрать(ц, {{0, 600}, {1, 590.666f}}, {{0, 1, 9}});
@@ -1043,7 +1128,8 @@ TEST_F(Цепь, ОчисткаОтдаётШарыВПулы) {
 // ---------------------------------------------------------------------------------------------------------------
 // Soak: one chain, random frames, insertions, removals and bonus effects; the invariants after every frame.
 
-std::string нарушение(const ЖивыеШары& ц, const std::vector<std::uint32_t>& лишние_цвета) {
+std::string нарушение(const ЖивыеШары& ц, const std::vector<std::uint32_t>& лишние_цвета,
+                      const std::set<const ШарНаПути*>& прижатые) {
   const put::Путь& п = *ц.путь;
   const std::size_t n = ц.шары.size();
   if (n == 0) return ц.группы.empty() ? "" : "groups without balls";
@@ -1069,6 +1155,7 @@ std::string нарушение(const ЖивыеШары& ц, const std::vector<s
     if (k + 1 < n && п.расстояние(ц.шары[k + 1]->сегмент, ц.шары[k + 1]->смещение, ш.сегмент, ш.смещение) < -1e-3f)
       return "balls " + std::to_string(k) + " and " + std::to_string(k + 1) + " out of order";
   }
+  if (std::string с = сблизившиеся_соседи(ц, прижатые); !с.empty()) return с;
   std::array<std::int32_t, 6> счёт{};
   for (const auto& ш : ц.шары) ++счёт[static_cast<std::size_t>(ш->шарик->получить_цвет())];
   for (std::uint32_t c : ц.новые_шары) ++счёт[c];
@@ -1078,65 +1165,119 @@ std::string нарушение(const ЖивыеШары& ц, const std::vector<s
 }
 
 TEST_F(Цепь, ДесятьТысячКадров) {
-  // A short lead-in and a short last segment, so that fast groups and long frames reach both ends.
-  std::vector<float> длины{4.0f};
-  std::mt19937 г(12345u);
-  for (int k = 0; k < 14; ++k) длины.push_back(std::uniform_real_distribution<float>(15.0f, 80.0f)(г));
-  длины.push_back(3.0f);
-  путь = прямой_путь(длины);
+  // Per seed: a new path and chain, then ten thousand random frames. Fired balls land next to balls, overlapping
+  // them, and in gaps, touching nothing (they stand); balls are blasted away; the pause switches on and off
+  // often, so driving tails stop and start behind standing or pushed groups; "назад" runs now and then.
   настройки.целые.at("количество_шаров_на_пути") = 80;
   настройки.целые.at("паника") = 1;
-  sharik::засеять(4242u);
-  ЖивыеШары ц(путь);
-  const std::uint32_t сегментов = путь->получить_количество_сегментов();
-  auto U = [&](float а, float б) { return std::uniform_real_distribution<float>(а, б)(г); };
-  std::size_t удалено = 0, вставлено = 0;
-  std::string было;
-  for (int кадр = 0; кадр < 10000; ++кадр) {
-    было = ц.группы_строкой() + "\n" + ц.шары_строкой();
-    const float dt = U(0.0f, 0.2f);
-    ц.выпустить_шар();
-    if (!ц.шары.empty() && U(0, 1) < 0.2f) {
-      // A fired ball lands next to a random ball, as the hit test would place it.
-      const auto& сосед = *ц.шары[std::uniform_int_distribution<std::size_t>(0, ц.шары.size() - 1)(г)];
-      const float x = коорд(*путь, сосед) + U(-12.0f, 12.0f);
+  for (const auto& [зерно, зерно_шариков] : {std::pair{12345u, 4242u}, std::pair{7u, 77u}, std::pair{2024u, 11u},
+                                             std::pair{31337u, 5u}, std::pair{99u, 123u}, std::pair{4u, 44u}}) {
+    SCOPED_TRACE(зерно);
+    // A short lead-in and a short last segment, so that fast groups and long frames reach both ends.
+    std::vector<float> длины{4.0f};
+    std::mt19937 г(зерно);
+    for (int k = 0; k < 14; ++k) длины.push_back(std::uniform_real_distribution<float>(15.0f, 80.0f)(г));
+    длины.push_back(3.0f);
+    путь = прямой_путь(длины);
+    sharik::засеять(зерно_шариков);
+    shariki::сбросить();
+    ЖивыеШары ц(путь);
+    const std::uint32_t сегментов = путь->получить_количество_сегментов();
+    auto U = [&](float а, float б) { return std::uniform_real_distribution<float>(а, б)(г); };
+    auto вставить = [&](float x) {
       const auto [сег, см] = место(*путь, x);
-      if (сег > 0 && сег + 1 < сегментов && см >= 0.0f) {
-        ц.вставить_шар(шар(путь, std::uniform_int_distribution<int>(0, 5)(г), x));
-        ++вставлено;
+      if (сег == 0 || сег + 1 >= сегментов || см < 0.0f) return false;
+      ц.вставить_шар(шар(путь, std::uniform_int_distribution<int>(0, 5)(г), x));
+      return true;
+    };
+    // Balls held at an end of the path: a walk stops there, so balls carried past an end in one long frame pile
+    // up on it, and leave the path one per end and frame (the field's steps are too short for that).
+    std::set<const ШарНаПути*> прижатые;
+    const std::uint32_t последний = сегментов - 1;
+    auto отметить_прижатые = [&] {
+      std::set<const ШарНаПути*> ещё;
+      for (const auto& ш : ц.шары)
+        if (прижатые.contains(ш.get()) || (ш->сегмент == 0 && ш->смещение == 0.0f) ||
+            (ш->сегмент == последний && ш->смещение == путь->длина_сегмента(последний)))
+          ещё.insert(ш.get());
+      прижатые = std::move(ещё);
+    };
+    std::size_t удалено = 0, вставлено = 0, стоящих = 0;
+    // The chain before the frame, written out only when the frame breaks an invariant (writing it every frame
+    // would take most of the test's time).
+    std::vector<ГруппаШаров> группы_до;
+    std::vector<std::tuple<std::uint32_t, float, int>> шары_до;
+    auto было = [&] {
+      std::string итог;
+      for (const auto& г : группы_до) итог += г.toString() + " ";
+      итог += "\n";
+      for (const auto& [сег, см, цвет] : шары_до)
+        итог += my_utils::сформатировать("(%u, %f, %d) ", сег, static_cast<double>(см), цвет);
+      return итог;
+    };
+    for (int кадр = 0; кадр < 10000; ++кадр) {
+      группы_до = ц.группы;
+      шары_до.clear();
+      for (const auto& ш : ц.шары) шары_до.emplace_back(ш->сегмент, ш->смещение, ш->шарик->получить_цвет());
+      const float dt = U(0.0f, 0.2f);
+      ц.выпустить_шар();
+      if (!ц.шары.empty() && U(0, 1) < 0.2f) {
+        // A fired ball lands next to a random ball, as the hit test would place it.
+        const auto& сосед = *ц.шары[std::uniform_int_distribution<std::size_t>(0, ц.шары.size() - 1)(г)];
+        вставлено += вставить(коорд(*путь, сосед) + U(-12.0f, 12.0f));
       }
-    }
-    if (!ц.шары.empty() && U(0, 1) < 0.05f) {
-      std::vector<std::uint32_t> индексы;
-      for (int q = std::uniform_int_distribution<int>(1, 4)(г); q > 0; --q)
-        индексы.push_back(
-            std::uniform_int_distribution<std::uint32_t>(0, static_cast<std::uint32_t>(ц.шары.size() - 1))(г));
-      удалено += ц.удалить_шары(индексы).size();
-    }
-    // The bonus effects the paths would run: started at random, ended after a few seconds.
-    for (std::size_t вид : {0u, 1u}) {
-      auto& э = shariki::действия_бонусов[вид];
-      if (!э.активно && U(0, 1) < 0.005f) э = {true, 0.0f, {}};
-      if (э.активно && (э.прошло += dt) > 5.0f) э.активно = false;
-    }
-    ц.превратить_в_действующий(0, dt);
-    const auto у = ц.шаг(dt);
-    удалено += у.size();
-    if (ц.новые_шары.empty() && ц.шары.size() < 10) {
-      for (int q = 0; q < 40; ++q) {
-        const auto c = std::uniform_int_distribution<std::uint32_t>(0, 5)(г);
-        ц.новые_шары.push_back(c);
-        ++shariki::шаров_каждого_цвета[c];
+      if (U(0, 1) < 0.1f) {
+        // One lands in a gap between two balls, touching neither: it stands there.
+        const float поля = 9.5f;
+        std::vector<std::pair<float, float>> зазоры;
+        for (std::size_t k = 0; k + 1 < ц.шары.size(); ++k) {
+          const float перед = коорд(*путь, *ц.шары[k]), зад = коорд(*путь, *ц.шары[k + 1]);
+          if (перед - зад > 2.0f * поля) зазоры.emplace_back(зад + поля, перед - поля);
+        }
+        if (!зазоры.empty()) {
+          const auto [от, до] = зазоры[std::uniform_int_distribution<std::size_t>(0, зазоры.size() - 1)(г)];
+          if (вставить(U(от, до))) ++стоящих;
+        }
       }
+      if (!ц.шары.empty() && U(0, 1) < 0.05f) {
+        std::vector<std::uint32_t> индексы;
+        for (int q = std::uniform_int_distribution<int>(1, 4)(г); q > 0; --q)
+          индексы.push_back(
+              std::uniform_int_distribution<std::uint32_t>(0, static_cast<std::uint32_t>(ц.шары.size() - 1))(г));
+        удалено += ц.удалить_шары(индексы).size();
+      }
+      // The bonus effects the paths would run: the pause switched on and off at random, "назад" started at
+      // random and ended after a few seconds.
+      auto& пауза = shariki::действия_бонусов[shariki::БОНУС_ПАУЗА];
+      if (U(0, 1) < 0.05f) пауза.активно = !пауза.активно;
+      auto& назад = shariki::действия_бонусов[shariki::БОНУС_НАЗАД];
+      if (!назад.активно && U(0, 1) < 0.005f) назад = {true, 0.0f, {}};
+      if (назад.активно && (назад.прошло += dt) > 5.0f) назад.активно = false;
+      const auto до_превращения = ц.шары;
+      ц.превратить_в_действующий(0, dt);
+      for (std::size_t k = 0; k < ц.шары.size(); ++k)
+        if (ц.шары[k] != до_превращения[k] && прижатые.contains(до_превращения[k].get()))
+          прижатые.insert(ц.шары[k].get());
+      const auto у = ц.шаг(dt);
+      удалено += у.size();
+      if (ц.новые_шары.empty() && ц.шары.size() < 10) {
+        for (int q = 0; q < 40; ++q) {
+          const auto c = std::uniform_int_distribution<std::uint32_t>(0, 5)(г);
+          ц.новые_шары.push_back(c);
+          ++shariki::шаров_каждого_цвета[c];
+        }
+      }
+      отметить_прижатые();
+      const std::string н = нарушение(ц, {}, прижатые);
+      ASSERT_EQ(н, "") << "frame " << кадр << " dt " << dt << "\nbefore:\n"
+                       << было() << "\nafter:\n"
+                       << ц.группы_строкой() << "\n"
+                       << ц.шары_строкой();
     }
-    const std::string н = нарушение(ц, {});
-    ASSERT_EQ(н, "") << "frame " << кадр << " dt " << dt << "\nbefore:\n"
-                     << было << "\nafter:\n"
-                     << ц.группы_строкой() << "\n"
-                     << ц.шары_строкой();
+    EXPECT_GT(вставлено, 1000u);
+    EXPECT_GT(стоящих, 100u);
+    EXPECT_GT(удалено, 500u);
   }
-  EXPECT_GT(вставлено, 1000u);
-  EXPECT_GT(удалено, 500u);
 }
 
 }  // namespace
