@@ -180,8 +180,8 @@ std::int32_t ЖивыеШары::найти_по_номеру(std::uint32_t но
 bool ЖивыеШары::есть_шары() const { return !шары.empty() || !новые_шары.empty(); }
 
 bool ЖивыеШары::выпустить_шар() {
-  // Balls enter at vertex 1, the start of segment 1: a path of one segment (a level file may give two vertices)
-  // has no such place, and a ball built there would read past the path's directions.
+  // Balls enter at vertex 1, the start of segment 1: a path of one segment (level files refuse one, a path built
+  // in code may still be one) has no such place, and a ball built there would read past the path's directions.
   if (новые_шары.empty() || путь->получить_количество_сегментов() < 2) return false;
   float s = 0.0f;
   if (!шары.empty()) {
