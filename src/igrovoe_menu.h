@@ -4,7 +4,9 @@
 // the clickable HUD button with three looks. Panels and images come from the engine manager. Main thread only.
 //
 // Bindings hold the screen's `this`: every screen unbinds in завершить, and a screen still active when it is
-// destroyed ends itself in its destructor.
+// destroyed ends itself in its destructor. A screen binds as the owner of its slots and unbinds only those it still
+// holds: one that goes late (a field built and dropped in the frame its selection was closed) leaves the bindings
+// of the screen that took the slots over.
 #include <array>
 #include <cstdint>
 #include <memory>

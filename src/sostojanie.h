@@ -53,8 +53,8 @@ class ПереключательСостояний {
   // Makes the game's event handler (sobytija::события_игры), installs it in the engine manager when the engine
   // runs, and binds the release of Escape to сработала_esc.
   ПереключательСостояний();
-  // Ends the screens still on the stack, top first, and unbinds Escape: the scene, panels and bindings they hold go
-  // while the engine is still there.
+  // Ends the screens still on the stack, top first, and unbinds Escape unless a later switcher has bound it since:
+  // the scene, panels and bindings they hold go while the engine is still there.
   virtual ~ПереключательСостояний();
   ПереключательСостояний(const ПереключательСостояний&) = delete;
   ПереключательСостояний& operator=(const ПереключательСостояний&) = delete;

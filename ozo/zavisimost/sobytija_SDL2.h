@@ -70,6 +70,15 @@ class ОбработчикСобытий {
   virtual void удалить_обработчик(std::int32_t тип);
   virtual void установить_подобработчик(std::int32_t тип, std::int32_t подтип, ФункцияОбработчика обработчик);
   virtual void удалить_подобработчик(std::int32_t тип, std::int32_t подтип);
+
+  // Bindings made for an owner (any object that binds and later unbinds, by its address): the owner's removal
+  // takes the slot away only while it still holds that owner's function. Whoever bound the slot since, with or
+  // without an owner, keeps it; so a screen going away late cannot unbind the screen that took its slots.
+  void установить_обработчик(std::int32_t тип, ФункцияОбработчика обработчик, const void* владелец);
+  void удалить_обработчик(std::int32_t тип, const void* владелец);
+  void установить_подобработчик(std::int32_t тип, std::int32_t подтип, ФункцияОбработчика обработчик,
+                                const void* владелец);
+  void удалить_подобработчик(std::int32_t тип, std::int32_t подтип, const void* владелец);
   // Read by the manager when the handler is installed: true hides the cursor and grabs the mouse in relative mode.
   virtual bool захватывает_мышь() const { return false; }
 
@@ -88,6 +97,11 @@ class ОбработчикСобытий {
   Таблица обработчики;
   // Event type -> subtype (key code for key events, window event id for window events) -> handler function.
   std::unordered_map<std::int32_t, Таблица> подобработчики;
+
+ private:
+  // Who holds each slot bound for an owner; a slot bound, rebound or removed otherwise has no entry.
+  std::unordered_map<std::int32_t, const void*> владельцы;
+  std::unordered_map<std::int32_t, std::unordered_map<std::int32_t, const void*>> владельцы_подтипов;
 };
 
 // Window close, key release and press, and window events.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -192,6 +193,38 @@ TEST_F(ОчередьТест, ПривязкиЗаменяютсяИУдаля�
   положить({просто(SDL_MOUSEBUTTONDOWN), просто(SDL_MOUSEBUTTONDOWN)});
   EXPECT_FALSE(о->обработать_события());
   EXPECT_EQ(вызовы, std::vector<std::string>{"сам"});
+}
+
+// An owner's removal takes a slot away only while the slot still holds that owner's binding.
+TEST(ПривязкиВладельца, ВладелецСнимаетТолькоСвоё) {
+  const auto о = создать_обработчик<МинимальныйОбработчикСобытий>();
+  const auto ничего = [](SDL_Event) { return false; };
+  const int первый = 0;
+  const int второй = 0;
+  const auto есть = [&](std::int32_t тип) { return о->получить_обработчики().contains(тип); };
+  const auto есть_клавиша = [&](SDL_Keycode код) { return о->получить_подобработчики().at(SDL_KEYUP).contains(код); };
+
+  // Taken over by another owner, or rebound without one: the first owner's removal leaves the slot as it is.
+  о->установить_обработчик(SDL_MOUSEMOTION, ничего, &первый);
+  о->установить_обработчик(SDL_MOUSEMOTION, ничего, &второй);
+  о->установить_обработчик(SDL_MOUSEBUTTONUP, ничего, &первый);
+  о->установить_обработчик(SDL_MOUSEBUTTONUP, ничего);
+  о->установить_подобработчик(SDL_KEYUP, SDLK_SPACE, ничего, &первый);
+  о->установить_подобработчик(SDL_KEYUP, SDLK_SPACE, ничего, &второй);
+  о->установить_подобработчик(SDL_KEYUP, SDLK_m, ничего, &первый);
+  о->установить_подобработчик(SDL_KEYUP, SDLK_m, ничего);
+  for (std::int32_t тип : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP}) о->удалить_обработчик(тип, &первый);
+  for (SDL_Keycode код : {SDLK_SPACE, SDLK_m}) о->удалить_подобработчик(SDL_KEYUP, код, &первый);
+  EXPECT_TRUE(есть(SDL_MOUSEMOTION));
+  EXPECT_TRUE(есть(SDL_MOUSEBUTTONUP));
+  EXPECT_TRUE(есть_клавиша(SDLK_SPACE));
+  EXPECT_TRUE(есть_клавиша(SDLK_m));
+
+  // The holder removes it.
+  о->удалить_обработчик(SDL_MOUSEMOTION, &второй);
+  о->удалить_подобработчик(SDL_KEYUP, SDLK_SPACE, &второй);
+  EXPECT_FALSE(есть(SDL_MOUSEMOTION));
+  EXPECT_FALSE(есть_клавиша(SDLK_SPACE));
 }
 
 TEST_F(ОчередьТест, EscДействуетТолькоПриОтпускании) {

@@ -187,4 +187,16 @@ TEST_F(ПереключательТест, УничтожениеЗаверша�
   EXPECT_EQ(sobytija::события_игры->получить_подобработчики().at(SDL_KEYUP).count(SDLK_ESCAPE), 0u);
 }
 
+// A second switcher made while the first still lives binds Escape in its own handler; the first one's end must not
+// take that binding away.
+TEST_F(ПереключательТест, УничтожениеПрежнегоНеСнимаетEscapeНового) {
+  auto второй = std::make_unique<ПереключательСостояний>();
+  второй->добавить(новое("а"));
+  переключатель.reset();
+  EXPECT_EQ(sobytija::события_игры->получить_подобработчики().at(SDL_KEYUP).count(SDLK_ESCAPE), 1u);
+  EXPECT_TRUE(отпустить(SDLK_ESCAPE));
+  EXPECT_TRUE(второй->получить_стек().empty());
+  EXPECT_EQ(журнал.сколько("состояние", "Сработала клавиша Esc"), 1u);
+}
+
 }  // namespace

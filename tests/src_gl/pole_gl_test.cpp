@@ -324,6 +324,36 @@ TEST_F(ПолеТест, ВыборУровняОткрываетПоле) {
   EXPECT_EQ(видимые_панели(), (std::vector<std::string>{"выбор_уровней"}));
 }
 
+// A level chosen and Escape released in one frame: the field built by the click is never shown, Escape brings the
+// start screen back, and the field goes only after that screen has bound its mouse again. The start screen must
+// keep it.
+TEST_F(ПолеТест, ВыборИEscapeВОдномКадреОставляютЗаставкеМышь) {
+  переключатель->добавить(std::make_shared<dialogy::НачальнаяЗаставка>());
+  разобрать({клавиша(SDLK_RETURN)});
+  переключатель->шаг(0.02f);
+  auto* в = верхнее<dialogy::ВыборУровней>();
+  ASSERT_NE(в, nullptr);
+  const auto [x, y] = центр(*в->кнопки[0].получить_элемент());
+  EXPECT_FALSE(разобрать({мышь(SDL_MOUSEMOTION, x, y), мышь(SDL_MOUSEBUTTONDOWN, x, y), мышь(SDL_MOUSEBUTTONUP, x, y),
+                          клавиша(SDLK_ESCAPE)}));
+  EXPECT_TRUE(журнал.есть("диалоги", "Выбран уровень 1"));
+  EXPECT_TRUE(журнал.есть("поле", "Состояние Поле 001"));
+  ASSERT_EQ(стек().size(), 1u);
+  переключатель->шаг(0.02f);
+  auto* з = верхнее<dialogy::НачальнаяЗаставка>();
+  ASSERT_NE(з, nullptr);
+  EXPECT_FALSE(sobytija::события_игры->захват_мыши);
+
+  // Hovering lights "Игра" up and a click on it opens the selection again.
+  журнал.очистить();
+  const auto [иx, иy] = центр(*з->кнопка_игра.получить_элемент());
+  разобрать({мышь(SDL_MOUSEMOTION, иx, иy)});
+  EXPECT_EQ(з->кнопка_игра.получить_вид(), igrovoe_menu::ВидКнопки::ПодКурсором);
+  EXPECT_FALSE(щёлкнуть(*з->кнопка_игра.получить_элемент()));
+  EXPECT_EQ(журнал.сколько("игровое_меню", "Сработала кнопка «Игра»"), 1u);
+  EXPECT_EQ(з->результат.код, КодСостояния::Открыть);
+}
+
 }  // namespace
 }  // namespace ekrany_test
 
