@@ -2,16 +2,19 @@
 // drawing, swap) at 800 × 600 on SDL's offscreen driver, against the engine drawing the very same scene with no game
 // logic (the frame callback taken away). The level is played first until half a second before its first ball would reach a path's end, so its chains are as
 // long as they get.
-// Prints the ratio of the medians and the game's share of the frame.
+// Prints the ratio of the medians and the game's share of the frame. Each benchmark also counts the heap
+// allocations of a frame (the counter "new_за_кадр": every operator new of this program, all threads).
 //   build/bench/bench_kadr_igry --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,25 @@
 #include "src/sobytija.h"
 #include "src/sostojanie.h"
 #include "src/vzryv.h"
+
+namespace {
+
+std::atomic<std::uint64_t> выделений{0};
+
+}  // namespace
+
+// Counting replacements of the global allocation functions; the other forms of new and delete reach these. GCC,
+// seeing free inlined where new was called, takes the pair for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t размер) {
+  выделений.fetch_add(1, std::memory_order_relaxed);
+  if (void* п = std::malloc(размер ? размер : 1)) return п;
+  throw std::bad_alloc();
+}
+void operator delete(void* п) noexcept { std::free(п); }
+void operator delete(void* п, std::size_t) noexcept { std::free(п); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -85,7 +107,10 @@ void Кадр(benchmark::State& состояние, bool с_игрой) {
   // level stays as full as it was for the whole measurement instead of running into its end.
   ozo::движок().установить_обработчик_кадра(с_игрой ? ozo::OZOМенеджер::ФункцияКадра([](float) { igra::обработать_кадр(1e-4f); })
                                                  : ozo::OZOМенеджер::ФункцияКадра{});
+  const std::uint64_t до = выделений.load(std::memory_order_relaxed);
   for (auto _ : состояние) benchmark::DoNotOptimize(ozo::движок().визуализатор->запустить(1));
+  состояние.counters["new_за_кадр"] = benchmark::Counter(
+      static_cast<double>(выделений.load(std::memory_order_relaxed) - до), benchmark::Counter::kAvgIterations);
   закончить();
 }
 
