@@ -34,7 +34,7 @@ std::string Заряд::toString() const {
 Ядро::~Ядро() = default;
 
 void Ядро::запустить(const Заряд& з) {
-  const float v = static_cast<float>(nastroiki::настройки.вещественные.at("скорость_ядра"));
+  const float v = static_cast<float>(nastroiki::значения_кадра.скорость_ядра);
   const float h = v * std::cos(з.возвышение);
   скорость_y = v * std::sin(з.возвышение);
   скорость_x = -h * std::sin(з.азимут);

@@ -174,7 +174,7 @@ jadro::Заряд Пушка::получить_заряд() const { return {те
 void Пушка::показать_прицел(bool показать) {
   место_луча->установить_включено(показать);
   if (!показать) return;
-  const float v = static_cast<float>(nastroiki::настройки.вещественные.at("скорость_ядра"));
+  const float v = static_cast<float>(nastroiki::значения_кадра.скорость_ядра);
   const float h = v * std::cos(возвышение);
   const float vy = v * std::sin(возвышение);
   const float d = vy * vy + (позиция.y - ВЫСОТА_ШАРА) * 800.0f;

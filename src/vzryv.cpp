@@ -34,7 +34,7 @@ constexpr std::int32_t ЧИСЛО_ЦВЕТОВ = 6;
 }
 
 [[gnu::noinline, gnu::no_sanitize("null")]] bool паника() {
-  return nastroiki::настройки.целые.at("паника") != 0;
+  return nastroiki::значения_кадра.паника != 0;
 }
 
 // The chains report colours as unsigned; a wrapped negative is caught by reading it signed.
