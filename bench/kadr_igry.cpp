@@ -2,7 +2,9 @@
 // drawing, swap) at 800 × 600 on SDL's offscreen driver, against the engine drawing the very same scene with no game
 // logic (the frame callback taken away). The level is played first until half a second before its first ball would reach a path's end, so its chains are as
 // long as they get.
-// Prints the ratio of the medians and the game's share of the frame.
+// Prints the ratio of the medians and the game's share of the frame. Each benchmark also counts the heap
+// allocations of the main thread a frame ("new_за_кадр"), and of those the game's own, in its frame callback
+// ("new_игры_за_кадр").
 //   build/bench/bench_kadr_igry --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,27 @@
 #include "src/sobytija.h"
 #include "src/sostojanie.h"
 #include "src/vzryv.h"
+
+namespace {
+
+// The main thread's: the frame runs there, and other threads would only blur the count.
+thread_local std::uint64_t выделений = 0;
+std::uint64_t выделений_игры = 0;
+
+}  // namespace
+
+// Counting replacements of the global allocation functions; the other forms of new and delete reach these. GCC,
+// seeing free inlined where new was called, takes the pair for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t размер) {
+  ++выделений;
+  if (void* п = std::malloc(размер ? размер : 1)) return п;
+  throw std::bad_alloc();
+}
+void operator delete(void* п) noexcept { std::free(п); }
+void operator delete(void* п, std::size_t) noexcept { std::free(п); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -83,9 +107,19 @@ void Кадр(benchmark::State& состояние, bool с_игрой) {
   начать();
   // The game's own callback, with each frame counted as 0.1 ms of game time: every part of the tick runs, and the
   // level stays as full as it was for the whole measurement instead of running into its end.
-  ozo::движок().установить_обработчик_кадра(с_игрой ? ozo::OZOМенеджер::ФункцияКадра([](float) { igra::обработать_кадр(1e-4f); })
-                                                 : ozo::OZOМенеджер::ФункцияКадра{});
+  const ozo::OZOМенеджер::ФункцияКадра игра = [](float) {
+    const std::uint64_t до = выделений;
+    igra::обработать_кадр(1e-4f);
+    выделений_игры += выделений - до;
+  };
+  ozo::движок().установить_обработчик_кадра(с_игрой ? игра : ozo::OZOМенеджер::ФункцияКадра{});
+  const std::uint64_t до = выделений;
+  выделений_игры = 0;
   for (auto _ : состояние) benchmark::DoNotOptimize(ozo::движок().визуализатор->запустить(1));
+  состояние.counters["new_за_кадр"] =
+      benchmark::Counter(static_cast<double>(выделений - до), benchmark::Counter::kAvgIterations);
+  состояние.counters["new_игры_за_кадр"] =
+      benchmark::Counter(static_cast<double>(выделений_игры), benchmark::Counter::kAvgIterations);
   закончить();
 }
 

@@ -98,6 +98,7 @@ void заполнить() {
   }
   // The bombs scan every ball as in play but remove none, so the chains stay full however long the run.
   nastroiki::настройки.вещественные.at("радиус_взрыва_авиабомбы") = 0.0;
+  nastroiki::взять_значения_кадра();
 }
 
 // Keeps the scene busy: the plane flying, a toilet up on every spot, balls coming in.

@@ -24,6 +24,8 @@ std::string Заряд::toString() const {
                         static_cast<double>(возвышение));
 }
 
+float скорость_вылета() { return static_cast<float>(nastroiki::значения_кадра.скорость_ядра); }
+
 Ядро::Ядро(const Заряд& з)
     : шарик(std::make_unique<sharik::Шарик>(nastroiki::следующий_номер(), з.цвет, з.позиция)) {
   в_полёте = false;
@@ -34,7 +36,7 @@ std::string Заряд::toString() const {
 Ядро::~Ядро() = default;
 
 void Ядро::запустить(const Заряд& з) {
-  const float v = static_cast<float>(nastroiki::настройки.вещественные.at("скорость_ядра"));
+  const float v = скорость_вылета();
   const float h = v * std::cos(з.возвышение);
   скорость_y = v * std::sin(з.возвышение);
   скорость_x = -h * std::sin(з.азимут);

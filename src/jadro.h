@@ -40,6 +40,9 @@ inline constexpr float ГРАВИТАЦИЯ = 400.0f;
 inline constexpr float ВЫСОТА_ШАРА = 4.667f;
 inline constexpr float НАИБОЛЬШЕЕ_ВРЕМЯ = 1.0f;
 
+// The speed every shot leaves the cannon at: "скорость_ядра" in single precision.
+float скорость_вылета();
+
 class Ядро {
  public:
   explicit Ядро(const Заряд& з);

@@ -21,6 +21,24 @@ namespace nastroiki {
 extern thread_local my_utils::СтруктураНастроек настройки;
 extern thread_local std::uint32_t счётчик_объектов;
 
+// What play reads of настройки frame by frame, taken out of it once per level: a look-up by key builds its key
+// string on the heap at every call. Taken by сбросить, загрузить and взять_значения_кадра, which the paths'
+// construction calls (every level builds its paths); a change to настройки after those shows here only after the
+// next взять_значения_кадра. The types are the record's own, so readers convert as they did.
+struct ЗначенияКадра {
+  double скорость_ядра;
+  double время_паузы;
+  double время_назад;
+  double время_прицела;
+  double радиус_взрыва_бомбы;
+  double радиус_взрыва_авиабомбы;
+  double время_жизни_действующего_шарика;
+  double высота_унитаза;
+  std::int64_t паника;
+};
+extern thread_local ЗначенияКадра значения_кадра;
+void взять_значения_кадра();
+
 // The record as declared, with its keys and defaults but not yet parsed: the maps fill on its first разобрать or
 // загрузить. настройки starts from one of these; the settings benchmark parses into one.
 my_utils::СтруктураНастроек новая_запись();

@@ -28,7 +28,6 @@ constexpr const char* ТЕГ = "пушка";
 constexpr float ШАГ_КАДРА = 0.1f;
 constexpr float КЛЮЧИ_ОТКАТА[3] = {0.0f, 2.0f, 0.0f};
 constexpr float КЛЮЧИ_КОЛЁС[3] = {0.0f, 1.4142135f, 0.0f};
-constexpr float ВЫСОТА_ШАРА = 4.667f;
 
 std::shared_ptr<ozo::Текстура> текстура(const std::string& имя) {
   auto* менеджер = nastroiki::менеджер();
@@ -174,11 +173,11 @@ jadro::Заряд Пушка::получить_заряд() const { return {те
 void Пушка::показать_прицел(bool показать) {
   место_луча->установить_включено(показать);
   if (!показать) return;
-  const float v = static_cast<float>(nastroiki::настройки.вещественные.at("скорость_ядра"));
+  const float v = jadro::скорость_вылета();
   const float h = v * std::cos(возвышение);
   const float vy = v * std::sin(возвышение);
-  const float d = vy * vy + (позиция.y - ВЫСОТА_ШАРА) * 800.0f;
-  const float t = d >= 0.0f ? (vy + std::sqrt(d)) / 400.0f : 0.0f;
+  const float d = vy * vy + (позиция.y - jadro::ВЫСОТА_ШАРА) * (2.0f * jadro::ГРАВИТАЦИЯ);
+  const float t = d >= 0.0f ? (vy + std::sqrt(d)) / jadro::ГРАВИТАЦИЯ : 0.0f;
   const float R = h * t;
   место_луча->установить_позицию({0.0f, 1.0f - позиция.y, -R});
 }

@@ -193,9 +193,6 @@ constexpr std::int32_t ОЧКИ_ЗА_ВЗОРВАННЫЙ = 10;
 // The running effect of a kind (module state of the chains).
 shariki::ДействиеБонуса& действие(std::uint32_t вид) { return shariki::действия_бонусов[вид]; }
 
-// Read at every call: the settings are not cached.
-double настройка(const char* ключ) { return nastroiki::настройки.вещественные.at(ключ); }
-
 template <class T>
 void дописать(std::vector<T>& куда, std::vector<T>&& что) {
   куда.insert(куда.end(), std::make_move_iterator(что.begin()), std::make_move_iterator(что.end()));
@@ -205,6 +202,8 @@ void дописать(std::vector<T>& куда, std::vector<T>&& что) {
 
 Пути::Пути(const std::vector<std::vector<ozo::Вектор3>>& вершины, const std::vector<std::vector<Разрыв>>& разрывы,
            const std::string& файл_траектории) {
+  // Every level builds its paths: what its frames read of the settings is taken here, once.
+  nastroiki::взять_значения_кадра();
   shariki::шаров_каждого_цвета.fill(0);
   shariki::обновить_имеющиеся_цвета();
   for (std::size_t i = 0; i < вершины.size(); ++i) {
@@ -326,8 +325,8 @@ void Пути::завершить_полёт() {
 }
 
 РезультатБонусов Пути::обновить_бонусы(float dt) {
-  const double длительности[3] = {настройка("время_паузы"), настройка("время_назад"),
-                                   настройка("время_прицела")};
+  const auto& н = nastroiki::значения_кадра;
+  const double длительности[3] = {н.время_паузы, н.время_назад, н.время_прицела};
   for (std::uint32_t вид : {ВИД_ПАУЗА, ВИД_НАЗАД, ВИД_ПРИЦЕЛ}) {
     auto& д = действие(вид);
     if (!д.активно) continue;
@@ -337,12 +336,11 @@ void Пути::завершить_полёт() {
 
   std::vector<shariki::НомераПутиИШара> задетые;
   if (действие(ВИД_БОМБА).активно) {
-    дописать(задетые, взорвать(действие(ВИД_БОМБА).место,
-                               static_cast<float>(настройка("радиус_взрыва_бомбы"))));
+    дописать(задетые, взорвать(действие(ВИД_БОМБА).место, static_cast<float>(н.радиус_взрыва_бомбы)));
     действие(ВИД_БОМБА).активно = false;
   }
 
-  const auto радиус_авиабомбы = static_cast<float>(настройка("радиус_взрыва_авиабомбы"));
+  const auto радиус_авиабомбы = static_cast<float>(н.радиус_взрыва_авиабомбы);
   bool бомбы_шагнули = false;
   if (действие(ВИД_САМОЛЁТ).активно) {
     if (самолёт->является_живым()) {
@@ -392,7 +390,7 @@ std::vector<shariki::НомераПутиИШара> Пути::взорвать(
   if (!цвета.empty())
     цвет = static_cast<std::int32_t>(
         цвета[std::uniform_int_distribution<std::size_t>(0, цвета.size() - 1)(sharik::генератор)]);
-  if (nastroiki::настройки.целые.at("паника") == 0) {
+  if (nastroiki::значения_кадра.паника == 0) {
     auto число = cifry::получить_число(очки, цвет, точка);
     if (число && число->является_живым()) cifry::числа.push_back(std::move(число));
   }

@@ -310,7 +310,7 @@ namespace {
 }
 
 float время_жизни_действующего() {
-  return static_cast<float>(nastroiki::настройки.вещественные.at("время_жизни_действующего_шарика"));
+  return static_cast<float>(nastroiki::значения_кадра.время_жизни_действующего_шарика);
 }
 
 }  // namespace

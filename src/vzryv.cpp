@@ -111,7 +111,7 @@ std::shared_ptr<Взрыв> получить_взрыв(std::uint32_t цвет, 
 }
 
 void создать_взрывы(const std::vector<ДанныеВзрыва>& данные) {
-  if (nastroiki::настройки.целые.at("паника") != 0) return;
+  if (nastroiki::значения_кадра.паника != 0) return;
   for (const auto& д : данные)
     if (auto взрыв = получить_взрыв(д.цвет, д.позиция)) взрывы.push_back(std::move(взрыв));
 }

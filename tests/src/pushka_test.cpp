@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/igra.h"
+#include "src/jadro.h"
 #include "src/nastroiki.h"
 #include "src/sharik.h"
 #include "src/shariki.h"
@@ -203,6 +204,49 @@ TEST_F(ПушкаТест, ПрицелТамГдеЯдроСпустится) {
   EXPECT_NEAR(п.место_луча->получить_позицию().z, -104.5f, 0.1f);
   п.показать_прицел(false);
   EXPECT_FALSE(п.место_луча->включено_ли());
+}
+
+// The cannonball fired with the cannon's charge comes down under the marker, whatever the aim, the speed setting
+// and the launch height.
+TEST_F(ПушкаТест, ЯдроПриземляетсяПодПрицелом) {
+  struct Случай {
+    const char* имя;
+    double скорость;
+    float высота, поворот, наклон;
+  };
+  const Случай случаи[] = {
+      {"прямо", 200.0, 10.0f, 0.0f, 0.0f},
+      {"вверх_до_предела", 200.0, 10.0f, 0.0f, 1.0f},
+      {"вбок_и_вверх", 200.0, 10.0f, 1.5707964f, 0.3f},
+      {"назад_вниз_до_предела", 200.0, 10.0f, -2.5f, -1.0f},
+      {"медленно_и_выше", 120.0, 30.0f, 0.7f, 0.5f},
+  };
+  sharik::построить_материалы();
+  constexpr float dt = 0.001f;
+  for (const auto& с : случаи) {
+    SCOPED_TRACE(с.имя);
+    nastroiki::настройки.вещественные.at("скорость_ядра") = с.скорость;
+    nastroiki::взять_значения_кадра();
+    Пушка п({0, с.высота, 0});
+    п.повернуть(с.поворот);
+    п.наклонить(с.наклон);
+    п.показать_прицел(true);
+    const auto& прицел = п.место_луча->получить_мировую_матрицу().элементы;
+    jadro::Ядро ядро({0, {0, 0, 0}, 0, 0});
+    ядро.выстрелить(п.получить_заряд());
+    ASSERT_TRUE(ядро.летит());
+    jadro::СостояниеЯдра полёт;
+    for (int i = 0; i < 2000; ++i) {
+      полёт = ядро.шаг(dt);
+      if (полёт.фаза != jadro::ФазаЯдра::ВВоздухе) break;
+    }
+    ASSERT_EQ(полёт.фаза, jadro::ФазаЯдра::НаЗемле);
+    // The landing step passes the exact point by less than one step's run.
+    const float допуск = static_cast<float>(с.скорость) * dt;
+    EXPECT_NEAR(прицел[12], полёт.положение.x, допуск);
+    EXPECT_NEAR(прицел[14], полёт.положение.z, допуск);
+    EXPECT_NEAR(прицел[13], 1.0f, 1e-4f);
+  }
 }
 
 }  // namespace

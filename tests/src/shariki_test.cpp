@@ -737,6 +737,7 @@ TEST_F(Цепь, СтыкЗасчитываетсяИлиОбъединяет) {
 TEST_F(Цепь, ЧислоОчковИПаника) {
   for (std::int64_t паника : {0, 1}) {
     настройки.целые.at("паника") = паника;
+    nastroiki::взять_значения_кадра();
     cifry::числа.clear();
     igrovaja_statistika::освободить();
     ЖивыеШары ц(путь);
@@ -1170,6 +1171,7 @@ TEST_F(Цепь, ДесятьТысячКадров) {
   // often, so driving tails stop and start behind standing or pushed groups; "назад" runs now and then.
   настройки.целые.at("количество_шаров_на_пути") = 80;
   настройки.целые.at("паника") = 1;
+  nastroiki::взять_значения_кадра();
   for (const auto& [зерно, зерно_шариков] : {std::pair{12345u, 4242u}, std::pair{7u, 77u}, std::pair{2024u, 11u},
                                              std::pair{31337u, 5u}, std::pair{99u, 123u}, std::pair{4u, 44u}}) {
     SCOPED_TRACE(зерно);
