@@ -8,9 +8,10 @@ snimki="$build/snimki"
 mkdir -p "$snimki"
 rm -f "$snimki"/*.png
 
-# Xvfb picks a free display number itself and writes it to fd 3.
+# Xvfb picks a free display number itself and writes it to fd 3. -noreset: a server that resets whenever its last
+# client leaves (each screenshot does) refuses whoever connects meanwhile, the game among them.
 nomer_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$nomer_file" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$nomer_file" >/dev/null 2>&1 &
 xvfb=$!
 igra=""
 ubrat() {

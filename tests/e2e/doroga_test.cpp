@@ -225,7 +225,8 @@ std::chrono::milliseconds осталось(Часы::time_point срок) {
 class ДорогаТест : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Xvfb picks a free display number itself and writes it to the pipe.
+    // Xvfb picks a free display number itself and writes it to the pipe. Without -noreset it resets whenever its
+    // last client leaves (each screenshot tool does), and refuses whoever connects meanwhile: the game, now and then.
     int труба[2];
     ASSERT_EQ(pipe(труба), 0);
     std::vector<std::string> окр = окружение({});
@@ -235,7 +236,7 @@ class ДорогаТест : public ::testing::Test {
     posix_spawn_file_actions_addopen(&д, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&д, 2, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> а{"Xvfb", "-displayfd", "3", "-screen", "0", std::to_string(W) + "x" + std::to_string(H) + "x24",
-                               "-nolisten", "tcp"};
+                               "-nolisten", "tcp", "-noreset"};
     std::vector<char*> ар;
     for (auto& с : а) ар.push_back(с.data());
     ар.push_back(nullptr);
@@ -308,9 +309,11 @@ class ДорогаТест : public ::testing::Test {
   }
 
   void начать() {
+    // The X11 driver by name: were the connection to the display to fail, SDL would otherwise fall back to a driver
+    // that draws nowhere, and the road would only see a black screen.
     игра = запустить({ПРОГРАММА_ИГРЫ},
                      окружение({{"DISPLAY", дисплей},
-                                {"SDL_VIDEODRIVER", ""},
+                                {"SDL_VIDEODRIVER", "x11"},
                                 {"SHARIKI_TEST_SHAG_KADRA", "0.02"},
                                 {"SHARIKI_TEST_ZERNO", "1"}}),
                      папка.строка(), папка.файл("вывод.txt"));
@@ -343,7 +346,7 @@ class ДорогаТест : public ::testing::Test {
   std::string как_игра() {
     if (игра <= 0) return "игра не идёт";
     int статус = 0;
-    if (waitpid(игра, &статус, WNOHANG) != игра) return "игра идёт";
+    if (waitpid(игра, &статус, WNOHANG) != игра) return "игра идёт, её вывод: " + прочитать(папка / "вывод.txt");
     игра = -1;
     return "игра закончилась (" +
            (WIFEXITED(статус) ? "код " + std::to_string(WEXITSTATUS(статус))
