@@ -197,6 +197,12 @@ std::shared_ptr<Число> получить_число(std::int32_t значе�
   return число;
 }
 
+void выпустить_число(std::int32_t значение, std::int32_t цвет, const ozo::Вектор3& позиция) {
+  if (nastroiki::значения_кадра.паника != 0) return;
+  auto число = получить_число(значение, цвет, позиция);
+  if (число && число->является_живым()) числа.push_back(std::move(число));
+}
+
 std::shared_ptr<Цифра> получить_цифру(std::int32_t значение, std::int32_t цвет,
                                       const std::shared_ptr<ozo::Место>& родитель, const ozo::Вектор3& позиция) {
   // The constructor refuses the value with its log line; no pool is looked at.

@@ -123,6 +123,9 @@ extern thread_local std::vector<std::shared_ptr<ozo::Материал>> мате
 
 // A number from the pool (revived) or a new one; the caller appends it to числа.
 std::shared_ptr<Число> получить_число(std::int32_t значение, std::int32_t цвет, const ozo::Вектор3& позиция);
+// What a scorer shows: unless "паника" is set, a number from получить_число rises at позиция, kept in числа while it
+// lives.
+void выпустить_число(std::int32_t значение, std::int32_t цвет, const ozo::Вектор3& позиция);
 // A digit from the pool of its value (revived) or a new one. A value outside 0..9 touches no pool: it is logged and
 // gives an empty digit.
 std::shared_ptr<Цифра> получить_цифру(std::int32_t значение, std::int32_t цвет,

@@ -390,10 +390,7 @@ std::vector<shariki::НомераПутиИШара> Пути::взорвать(
   if (!цвета.empty())
     цвет = static_cast<std::int32_t>(
         цвета[std::uniform_int_distribution<std::size_t>(0, цвета.size() - 1)(sharik::генератор)]);
-  if (nastroiki::значения_кадра.паника == 0) {
-    auto число = cifry::получить_число(очки, цвет, точка);
-    if (число && число->является_живым()) cifry::числа.push_back(std::move(число));
-  }
+  cifry::выпустить_число(очки, цвет, точка);
   return задетые;
 }
 

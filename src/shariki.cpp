@@ -516,10 +516,7 @@ void ЖивыеШары::обработать_касание(std::uint32_t i) {
   const std::uint32_t очки = очки_за_шар(уровень) * (e - s + 1);
   igrovaja_statistika::получить_статистику().добавить_очки(static_cast<std::int32_t>(очки));
   const ozo::Вектор3 место = шары[(s + e) / 2]->шарик->получить_позицию();
-  if (nastroiki::значения_кадра.паника == 0) {
-    auto число = cifry::получить_число(static_cast<std::int32_t>(очки), static_cast<std::int32_t>(c), место);
-    if (число && число->является_живым()) cifry::числа.push_back(std::move(число));
-  }
+  cifry::выпустить_число(static_cast<std::int32_t>(очки), static_cast<std::int32_t>(c), место);
   if (s > 0) шары[s - 1]->уровень_объединения = уровень + 1;
 }
 
