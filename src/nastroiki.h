@@ -1,6 +1,8 @@
 #pragma once
 // What every game module shares: the game's settings record and the running number that makes the names of the
 // scene nodes and objects the game creates at run time unique.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,7 +27,12 @@ extern thread_local std::uint32_t счётчик_объектов;
 // string on the heap at every call. Taken by сбросить, загрузить and взять_значения_кадра, which the paths'
 // construction calls (every level builds its paths); a change to настройки after those shows here only after the
 // next взять_значения_кадра. The types are the record's own, so readers convert as they did.
+// The chains' speeds, one per group state.
+inline constexpr std::size_t КОЛИЧЕСТВО_СКОРОСТЕЙ = 11;
 struct ЗначенияКадра {
+  // "скорости"; a table of another length (the file's is refused, one set in code is not) gives the defaults, so
+  // that a group state always indexes inside it.
+  std::array<double, КОЛИЧЕСТВО_СКОРОСТЕЙ> скорости;
   double скорость_ядра;
   double время_паузы;
   double время_назад;

@@ -32,8 +32,6 @@ thread_local std::array<ДействиеБонуса, КОЛИЧЕСТВО_ВИ�
 namespace {
 
 constexpr std::string_view ТЕГ = "шарики";
-constexpr std::array<double, КОЛИЧЕСТВО_СОСТОЯНИЙ> СКОРОСТИ_ПО_УМОЛЧАНИЮ = {0,  -150, 150, -60, -20, 5,
-                                                                            10, 15,   60,  0,   0};
 
 const char* да_нет(bool b) { return b ? "true" : "false"; }
 
@@ -120,7 +118,6 @@ std::string Коллизия::toString() const {
 // Chain model: construction, emission, path ends, clearing.
 
 ЖивыеШары::ЖивыеШары(std::shared_ptr<put::Путь> путь_) : путь(std::move(путь_)) {
-  прочитать_скорости();
   const std::int64_t всего = nastroiki::настройки.целые.at("количество_шаров_на_пути");
   std::uniform_int_distribution<std::uint32_t> цвет(0, КОЛИЧЕСТВО_ЦВЕТОВ - 1);
   while (static_cast<std::int64_t>(новые_шары.size()) < всего) {
@@ -138,22 +135,15 @@ std::string Коллизия::toString() const {
   }
 }
 
-void ЖивыеШары::прочитать_скорости() {
-  const auto& список = nastroiki::настройки.списки_вещественных.at("скорости");
-  // The settings refuse a list of another length; this keeps a table set any other way from being overrun.
-  if (список.size() == КОЛИЧЕСТВО_СОСТОЯНИЙ)
-    std::copy(список.begin(), список.end(), скорости_.begin());
-  else
-    скорости_ = СКОРОСТИ_ПО_УМОЛЧАНИЮ;
-}
-
 float ЖивыеШары::скорость_группы(std::uint32_t i) const {
+  static_assert(КОЛИЧЕСТВО_СОСТОЯНИЙ == nastroiki::КОЛИЧЕСТВО_СКОРОСТЕЙ);
+  const auto& скорости = nastroiki::значения_кадра.скорости;
   const ГруппаШаров& г = группы[i];
-  double v = г.состояние < КОЛИЧЕСТВО_СОСТОЯНИЙ ? скорости_[г.состояние] : 0.0;
+  double v = г.состояние < КОЛИЧЕСТВО_СОСТОЯНИЙ ? скорости[г.состояние] : 0.0;
   if (действия_бонусов[БОНУС_ПАУЗА].активно && г.конец + 1 == шары.size() && г.состояние >= ГРУППА_ДВИЖЕНИЕ &&
       г.состояние <= ГРУППА_ВЫБЕГ)
     v = 0.0;
-  if (действия_бонусов[БОНУС_НАЗАД].активно && г.начало == 0 && г.состояние > ГРУППА_НАЗАД) v = скорости_[ГРУППА_НАЗАД];
+  if (действия_бонусов[БОНУС_НАЗАД].активно && г.начало == 0 && г.состояние > ГРУППА_НАЗАД) v = скорости[ГРУППА_НАЗАД];
   return static_cast<float>(v);
 }
 
@@ -445,10 +435,14 @@ float ЖивыеШары::дш_главная_проверка(const Предс�
   if (!(t < е.время)) {
     продвинуть_группы(е.время);
     const std::uint32_t i = е.номер_группы;
+    const bool перекрывались = группы[i].в_конце;
     группы[i].в_конце = false;
     группы[i + 1].в_начале = false;
-    if (!е.начинается) {
-      if (!группы[i + 1].в_конце) группы[i + 1].состояние = i + 2 == группы.size() ? состояние_хвоста : ГРУППА_СТОП;
+    if (!е.начинается && !группы[i + 1].в_конце)
+      группы[i + 1].состояние = i + 2 == группы.size() ? состояние_хвоста : ГРУППА_СТОП;
+    // The overlap is over, and with it the push of the group ahead: by parting, or by a faster group behind
+    // catching up with it. A push kept past it would never end.
+    if (перекрывались) {
       группы[i].прежнее_состояние = группы[i].состояние;
       группы[i].состояние = ГРУППА_СТОП;
     }
@@ -464,7 +458,6 @@ float ЖивыеШары::дш_главная_проверка(const Предс�
 std::vector<ДанныеВзрыва> ЖивыеШары::шаг(float dt) {
   std::vector<ДанныеВзрыва> итог;
   if (шары.empty()) return итог;
-  прочитать_скорости();
   отладка_ = my_utils::journal::проходит(ТЕГ, УровниЖурнала::Отладка);
   float t = dt;
   while (t > 0.0f && t < НЕТ_КОЛЛИЗИИ) {
@@ -634,6 +627,8 @@ void ЖивыеШары::удалить_шар(std::int64_t k_) {
   while (группы[j].конец < номер) ++j;
   std::size_t сдвигать_с = 0;
   ГруппаШаров& г = группы[j];
+  // The group ahead of the gap the ball leaves overlaps nothing behind it any more, and a push lasts only while that
+  // overlap does: left pushed, nothing would ever end it, and it would drive the chain ahead of it off the path.
   auto открыть_зазор_впереди = [this](std::size_t перед) {
     группы[перед].в_конце = false;
     if (группы[перед].состояние == ГРУППА_РАЗДВИГАЕТ) группы[перед].состояние = ГРУППА_СТОП;
@@ -654,7 +649,7 @@ void ЖивыеШары::удалить_шар(std::int64_t k_) {
     сдвигать_с = j;
   } else if (номер == г.конец) {
     --г.конец;
-    г.в_конце = false;
+    открыть_зазор_впереди(j);
     if (j + 1 < группы.size()) группы[j + 1].в_начале = false;
     сдвигать_с = j + 1;
   } else if (номер == г.начало) {

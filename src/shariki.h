@@ -189,14 +189,11 @@ class ЖивыеШары {
   std::uint32_t состояние_хвоста = ГРУППА_ВЫБЕГ;
 
  private:
-  // The speed table of the settings, read at construction and at the start of every step.
-  void прочитать_скорости();
   // Balls перед and зад, the one ahead of the other, are nearer than the contact distance.
   bool перекрываются(std::uint32_t перед, std::uint32_t зад) const;
   // A bonus ball leaves play: starts its effect when allowed, otherwise frees its kind; pools it.
   void убрать_действующий(const std::shared_ptr<ШарНаПути>& шар);
 
-  std::array<double, КОЛИЧЕСТВО_СОСТОЯНИЙ> скорости_{};
   Предсказания предсказания_;
   std::vector<Коллизия> коллизии_;
   bool отладка_ = false;

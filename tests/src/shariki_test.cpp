@@ -322,6 +322,7 @@ TEST_F(Цепь, СкоростиПаузыИНазада) {
 TEST_F(Цепь, ТаблицаСкоростейНеИзОдиннадцатиНеЧитается) {
   // The settings file refuses such a list; a table set any other way must not be read past its end either.
   настройки.списки_вещественных.at("скорости") = {1.0, 2.0, 3.0};
+  nastroiki::взять_значения_кадра();
   ЖивыеШары ц(путь);
   собрать(ц, {{0, 500}}, {{0, 0, 8}});
   ц.шаг(0.0f);
@@ -473,6 +474,21 @@ TEST_F(Цепь, ПерекрытиеСБолееБыстройГруппойС�
   EXPECT_NEAR(коорд(*путь, *ц.шары[0]) - коорд(*путь, *ц.шары[1]), 9.334f, 1e-3);
   EXPECT_NEAR(коорд(*путь, *ц.шары[1]) - коорд(*путь, *ц.шары[2]), 9.384f, 1e-3);
   EXPECT_GT(коорд(*путь, *ц.шары[2]), 700.0f) << "the joined chain drives on";
+}
+
+TEST_F(Цепь, ТолкаемуюДогналаБолееБыстраяГруппа) {
+  // With a speed table whose driving tail is faster than a push, the tail catches up with the group it overlaps
+  // and pushes. They touch now; the push is over with that overlap, so the joined group drives with the tail
+  // instead of keeping a push that nothing would ever end.
+  настройки.списки_вещественных.at("скорости") = {0, -150, 150, -60, -20, 200, 10, 15, 60, 0, 0};
+  nastroiki::взять_значения_кадра();
+  ЖивыеШары ц(путь);
+  ц.состояние_хвоста = shariki::ГРУППА_ДВИЖЕНИЕ;
+  собрать(ц, {{0, 500.0f}, {1, 495.0f}},
+          {{0, 0, shariki::ГРУППА_РАЗДВИГАЕТ, false, true}, {1, 1, shariki::ГРУППА_ДВИЖЕНИЕ, true, false}});
+  ц.шаг(0.02f);
+  EXPECT_EQ(группы(ц), (std::vector<Группа>{{0, 1, shariki::ГРУППА_ДВИЖЕНИЕ}}));
+  EXPECT_NEAR(коорд(*путь, *ц.шары[0]), 504.0f, 1e-3) << "at the tail's speed";
 }
 
 TEST_F(Цепь, ПерекрытиеСоСтоящимШаромИКонецПаузы) {
@@ -859,7 +875,11 @@ TEST_F(Цепь, УдалениеШараПоГруппам) {
        {{0, 2, 9}, {3, 7, 5, false, true}, {8, 8, 9, true, false}},
        5,
        {{0, 2, 9}, {3, 4, 9}, {5, 6, 5, false, true}, {7, 7, 9, true, false}}},
-      {"the rear ball of a group", {{0, 4, 2, false, true}, {5, 8, 9, true, false}}, 4, {{0, 3, 2}, {4, 7, 9}}},
+      {"the rear ball of a pushed group, the one that overlapped the group behind: the push stops with it",
+       {{0, 4, 2, false, true}, {5, 8, 9, true, false}},
+       4,
+       {{0, 3, 9}, {4, 7, 9}}},
+      {"the rear ball of the driving group", {{0, 4, 9}, {5, 8, 5}}, 8, {{0, 4, 9}, {5, 7, 5}}},
       {"the front ball of a group: the group ahead stops pushing",
        {{0, 4, 2, false, true}, {5, 8, 9, true, false}},
        5,
@@ -894,6 +914,48 @@ TEST_F(Цепь, ВзорванныйШарМеждуПерекрытиямиО�
   }
   EXPECT_EQ(группы(ц), (std::vector<Группа>{{0, 2, shariki::ГРУППА_ДВИЖЕНИЕ}}));
   EXPECT_EQ(цвета(ц), (std::vector<int>{0, 2, 3}));
+}
+
+TEST_F(Цепь, ВзорванныйЗадТолкаемойГруппыОстанавливаетЕё) {
+  // Three touching balls pushed forward by a fired ball that landed overlapping their rear one; a blast takes that
+  // rear ball while the push lasts. With nothing left to push it, the group stops and the fired ball, the driving
+  // tail, drives up to it and joins it, instead of the group running the chain off the end at the push speed. The
+  // second case comes to the same through one pass that first takes a ball lying between the two groups,
+  // overlapping both (the two keep their overlap), then the pushed group's rear ball.
+  struct Случай {
+    const char* что;
+    std::vector<std::pair<int, float>> шары;
+    std::vector<Группа> группы;
+    std::vector<std::uint32_t> взорвать;
+  };
+  const std::vector<Случай> случаи = {
+      {"the rear ball",
+       {{0, 150.0f}, {1, 140.616f}, {2, 131.232f}, {3, 122.5f}},
+       {{0, 2, shariki::ГРУППА_РАЗДВИГАЕТ, false, true}, {3, 3, shariki::ГРУППА_ДВИЖЕНИЕ, true, false}},
+       {2}},
+      {"the ball between, then the rear ball",
+       {{0, 150.0f}, {1, 140.616f}, {2, 131.232f}, {4, 126.9f}, {3, 122.5f}},
+       {{0, 2, shariki::ГРУППА_РАЗДВИГАЕТ, false, true},
+        {3, 3, shariki::ГРУППА_РАЗДВИГАЕТ, true, true},
+        {4, 4, shariki::ГРУППА_ДВИЖЕНИЕ, true, false}},
+       {2, 3}},
+  };
+  for (const auto& с : случаи) {
+    SCOPED_TRACE(с.что);
+    путь = ломаный_путь({10.0f, 200.0f, 200.0f, 200.0f, 200.0f, 10.0f});
+    ЖивыеШары ц(путь);
+    ц.состояние_хвоста = shariki::ГРУППА_ДВИЖЕНИЕ;
+    собрать(ц, с.шары, с.группы);
+    ц.удалить_шары(с.взорвать);
+    EXPECT_EQ(группы(ц), (std::vector<Группа>{{0, 1, shariki::ГРУППА_СТОП}, {2, 2, shariki::ГРУППА_ДВИЖЕНИЕ}}));
+    obshchee::ПерехватЖурнала журнал(УровниЖурнала::Ошибка);
+    for (int кадр = 0; кадр < 100; ++кадр) ц.шаг(0.02f);
+    EXPECT_EQ(цвета(ц), (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(группы(ц), (std::vector<Группа>{{0, 2, shariki::ГРУППА_ДВИЖЕНИЕ}}));
+    // The tail closes the gap of 18.116 to the contact distance at 5 units/s, then drives the joined chain.
+    EXPECT_NEAR(коорд(*путь, *ц.шары[0]), 150.0f + 5.0f * (2.0f - (18.116f - 9.384f) / 5.0f), 1e-2);
+    EXPECT_TRUE(журнал.ошибки().empty());
+  }
 }
 
 TEST_F(Цепь, УдалениеЗаПределами) {
@@ -1142,6 +1204,10 @@ std::string нарушение(const ЖивыеШары& ц, const std::vector<s
   for (std::size_t i = 0; i < ц.группы.size(); ++i) {
     const auto& г = ц.группы[i];
     if (г.начало > г.конец) return "group " + std::to_string(i) + " is empty";
+    // The push lasts while the overlap behind it does: a group pushed with nothing behind to end its push would
+    // drive the chain ahead of it off the path.
+    if (г.состояние == shariki::ГРУППА_РАЗДВИГАЕТ && !г.в_конце)
+      return "group " + std::to_string(i) + " is pushed but overlaps nothing behind";
     if (i + 1 < ц.группы.size()) {
       if (ц.группы[i + 1].начало != г.конец + 1) return "gap or overlap after group " + std::to_string(i);
       if (г.в_конце != ц.группы[i + 1].в_начале) return "pair flags differ after group " + std::to_string(i);
