@@ -176,7 +176,7 @@ class ЖурналОбъект {
 
   std::string вывод_;
   std::string имя_файла_;  // for the report of a failed write
-  bool сбой_записи_ = false;
+  bool был_сбой_записи_ = false;
 };
 
 // The logging thread's body: buffers every СообщениеЖурнала of its mailbox until a negative time key, the end of

@@ -80,13 +80,14 @@ std::shared_ptr<sostojanie::Состояние> построить_поле(std:
 void НачальнаяЗаставка::подписаться() {
   ИгровоеМеню::подписаться();
   if (auto* с = sobytija::события_игры.get()) {
-    с->установить_подобработчик(SDL_KEYUP, SDLK_RETURN, [this](SDL_Event e) { return сработала_enter(e); }, this);
+    с->установить_подобработчик_владельца(
+        SDL_KEYUP, SDLK_RETURN, [this](SDL_Event e) { return сработала_enter(e); }, this);
   }
 }
 
 void НачальнаяЗаставка::отписаться() {
   ИгровоеМеню::отписаться();
-  if (auto* с = sobytija::события_игры.get()) с->удалить_подобработчик(SDL_KEYUP, SDLK_RETURN, this);
+  if (auto* с = sobytija::события_игры.get()) с->удалить_подобработчик_владельца(SDL_KEYUP, SDLK_RETURN, this);
 }
 
 void НачальнаяЗаставка::при_кнопке_мыши(SDL_Event событие, ozo::Координаты2D<float> точка) {

@@ -146,17 +146,20 @@ void БазовоеИгровоеМеню::возобновить() {
 void ИгровоеМеню::подписаться() {
   auto* с = sobytija::события_игры.get();
   if (!с) return;
-  с->установить_обработчик(SDL_MOUSEBUTTONUP, [this](SDL_Event e) { return обработать_кнопку_мыши(e); }, this);
-  с->установить_обработчик(SDL_MOUSEBUTTONDOWN, [this](SDL_Event e) { return обработать_кнопку_мыши(e); }, this);
-  с->установить_обработчик(SDL_MOUSEMOTION, [this](SDL_Event e) { return обработать_движение_мыши(e); }, this);
+  с->установить_обработчик_владельца(
+      SDL_MOUSEBUTTONUP, [this](SDL_Event e) { return обработать_кнопку_мыши(e); }, this);
+  с->установить_обработчик_владельца(
+      SDL_MOUSEBUTTONDOWN, [this](SDL_Event e) { return обработать_кнопку_мыши(e); }, this);
+  с->установить_обработчик_владельца(
+      SDL_MOUSEMOTION, [this](SDL_Event e) { return обработать_движение_мыши(e); }, this);
 }
 
 void ИгровоеМеню::отписаться() {
   auto* с = sobytija::события_игры.get();
   if (!с) return;
-  с->удалить_обработчик(SDL_MOUSEBUTTONUP, this);
-  с->удалить_обработчик(SDL_MOUSEBUTTONDOWN, this);
-  с->удалить_обработчик(SDL_MOUSEMOTION, this);
+  с->удалить_обработчик_владельца(SDL_MOUSEBUTTONUP, this);
+  с->удалить_обработчик_владельца(SDL_MOUSEBUTTONDOWN, this);
+  с->удалить_обработчик_владельца(SDL_MOUSEMOTION, this);
 }
 
 bool ИгровоеМеню::обработать_кнопку_мыши(SDL_Event событие) {
@@ -185,17 +188,19 @@ bool ИгровоеМеню::обработать_движение_мыши(SDL_
 void ПростаяИнформационнаяПанель::подписаться() {
   auto* с = sobytija::события_игры.get();
   if (!с) return;
-  с->установить_подобработчик(SDL_KEYUP, SDLK_SPACE, [this](SDL_Event e) { return закрыть_по_клавише(e); }, this);
-  с->установить_подобработчик(SDL_KEYUP, SDLK_RETURN, [this](SDL_Event e) { return закрыть_по_клавише(e); }, this);
-  с->установить_обработчик(SDL_MOUSEBUTTONUP, [this](SDL_Event e) { return закрыть_по_мыши(e); }, this);
+  с->установить_подобработчик_владельца(
+      SDL_KEYUP, SDLK_SPACE, [this](SDL_Event e) { return закрыть_по_клавише(e); }, this);
+  с->установить_подобработчик_владельца(
+      SDL_KEYUP, SDLK_RETURN, [this](SDL_Event e) { return закрыть_по_клавише(e); }, this);
+  с->установить_обработчик_владельца(SDL_MOUSEBUTTONUP, [this](SDL_Event e) { return закрыть_по_мыши(e); }, this);
 }
 
 void ПростаяИнформационнаяПанель::отписаться() {
   auto* с = sobytija::события_игры.get();
   if (!с) return;
-  с->удалить_обработчик(SDL_MOUSEBUTTONUP, this);
-  с->удалить_подобработчик(SDL_KEYUP, SDLK_SPACE, this);
-  с->удалить_подобработчик(SDL_KEYUP, SDLK_RETURN, this);
+  с->удалить_обработчик_владельца(SDL_MOUSEBUTTONUP, this);
+  с->удалить_подобработчик_владельца(SDL_KEYUP, SDLK_SPACE, this);
+  с->удалить_подобработчик_владельца(SDL_KEYUP, SDLK_RETURN, this);
 }
 
 bool ПростаяИнформационнаяПанель::закрыть_по_клавише(SDL_Event) {

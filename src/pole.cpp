@@ -464,10 +464,12 @@ void Поле::подключить_управление() {
   if (auto* м = менеджер()) м->захватить_мышь(true);
   управление_подключено = true;
   if (!с) return;
-  с->установить_обработчик(SDL_MOUSEBUTTONUP, [this](SDL_Event e) { return отпущена_кнопка_мыши(e); }, this);
-  с->установить_обработчик(SDL_MOUSEMOTION, [this](SDL_Event e) { return движение_мыши(e); }, this);
-  с->установить_подобработчик(SDL_KEYUP, SDLK_SPACE, [this](SDL_Event e) { return переключить_паузу(e); }, this);
-  с->установить_подобработчик(SDL_KEYUP, SDLK_m, [this](SDL_Event e) { return запустить_самолёт(e); }, this);
+  с->установить_обработчик_владельца(SDL_MOUSEBUTTONUP, [this](SDL_Event e) { return отпущена_кнопка_мыши(e); }, this);
+  с->установить_обработчик_владельца(SDL_MOUSEMOTION, [this](SDL_Event e) { return движение_мыши(e); }, this);
+  с->установить_подобработчик_владельца(
+      SDL_KEYUP, SDLK_SPACE, [this](SDL_Event e) { return переключить_паузу(e); }, this);
+  с->установить_подобработчик_владельца(
+      SDL_KEYUP, SDLK_m, [this](SDL_Event e) { return запустить_самолёт(e); }, this);
 }
 
 void Поле::отключить_управление() {
@@ -478,10 +480,10 @@ void Поле::отключить_управление() {
   if (с) с->отпустить_мышь();
   if (auto* м = менеджер()) м->захватить_мышь(false);
   if (!с) return;
-  с->удалить_обработчик(SDL_MOUSEBUTTONUP, this);
-  с->удалить_обработчик(SDL_MOUSEMOTION, this);
-  с->удалить_подобработчик(SDL_KEYUP, SDLK_SPACE, this);
-  с->удалить_подобработчик(SDL_KEYUP, SDLK_m, this);
+  с->удалить_обработчик_владельца(SDL_MOUSEBUTTONUP, this);
+  с->удалить_обработчик_владельца(SDL_MOUSEMOTION, this);
+  с->удалить_подобработчик_владельца(SDL_KEYUP, SDLK_SPACE, this);
+  с->удалить_подобработчик_владельца(SDL_KEYUP, SDLK_m, this);
 }
 
 }  // namespace pole

@@ -22,7 +22,7 @@ using nastroiki::менеджер;
 ПереключательСостояний::ПереключательСостояний() {
   sobytija::события_игры = ozo::zavisimost::sobytija_SDL2::создать_обработчик<sobytija::СобытияИгры>();
   if (auto* м = менеджер()) м->установить_обработчик_событий(sobytija::события_игры);
-  sobytija::события_игры->установить_подобработчик(
+  sobytija::события_игры->установить_подобработчик_владельца(
       SDL_KEYUP, SDLK_ESCAPE, [this](SDL_Event событие) { return сработала_esc(событие); }, this);
 }
 
@@ -34,7 +34,7 @@ using nastroiki::менеджер;
     стек.pop_back();
     if (s->активно) s->завершить();
   }
-  if (sobytija::события_игры) sobytija::события_игры->удалить_подобработчик(SDL_KEYUP, SDLK_ESCAPE, this);
+  if (sobytija::события_игры) sobytija::события_игры->удалить_подобработчик_владельца(SDL_KEYUP, SDLK_ESCAPE, this);
 }
 
 void ПереключательСостояний::добавить(std::shared_ptr<Состояние> s) {

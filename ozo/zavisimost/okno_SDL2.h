@@ -85,7 +85,9 @@ std::string имя_версии_GL(const char* строка_версии);
 void восстановить_окно();
 
 // Tells GL contexts apart over restarts: a number of the context now open, unique on this thread, or 0 while there
-// is none. An owner of a GL name keeps it to know whether its name still belongs to the live context.
+// is none. An owner of a GL name keeps it to know whether its name still belongs to the live context, and an owner
+// of a font whether its face still belongs to the live font library, which starts before the context and ends
+// after it.
 std::uint64_t поколение_контекста() noexcept;
 
 // Releases the context and the window, quits the font library and SDL, and zeroes номер_окна. Safe to call when

@@ -13,6 +13,7 @@
 
 #include "my_utils/journal.h"
 #include "my_utils/tekst.h"
+#include "ozo/zavisimost/okno_SDL2.h"
 
 namespace ozo {
 namespace {
@@ -43,10 +44,11 @@ std::optional<int> прочитать_размер(std::string_view текст) 
 
 }  // namespace
 
-// NOTE: after TTF_Quit a font's face belongs to a freed library, and closing it would touch freed memory; such a
-// font is left alone (its memory is lost) and the log names the wrong order: someone held it past the engine's end.
+// NOTE: after TTF_Quit a font's face belongs to a freed library, and closing it would touch freed memory, also when
+// a later start has brought up a library of its own; such a font is left alone (its memory is lost) and the log
+// names the wrong order: someone held it past the engine's end.
 void УдалительШрифта::operator()(TTF_Font* шрифт) const noexcept {
-  if (TTF_WasInit() > 0) {
+  if (TTF_WasInit() > 0 && (поколение == 0 || поколение == zavisimost::okno_SDL2::поколение_контекста())) {
     TTF_CloseFont(шрифт);
     return;
   }
@@ -57,7 +59,7 @@ void УдалительШрифта::operator()(TTF_Font* шрифт) const noex
 void TTFШрифт::загрузить(const std::string& путь, int размер) {
   журналировать(ТЕГ, УровниЖурнала::Отладка,
                 [&] { return my_utils::сформатировать("Щас шрифт %s грузить будем!", путь.c_str()); });
-  шрифт.reset(TTF_OpenFont(путь.c_str(), размер));
+  шрифт = ШрифтTTF(TTF_OpenFont(путь.c_str(), размер), УдалительШрифта{zavisimost::okno_SDL2::поколение_контекста()});
   if (!шрифт) {
     журналировать(ТЕГ, УровниЖурнала::Ошибка, [&] {
       return my_utils::сформатировать("Шрифт %s_%d не загрузился. Ошибка: %s ", путь.c_str(), размер, SDL_GetError());

@@ -2,6 +2,7 @@
 // TrueType fonts on SDL2_ttf: one font file opened at one point size, and the cache that serves them under
 // resource names "<file base name>_<point size>" (LiberationSerif-Italic_40). SDL2_ttf must be initialised before
 // a font is opened, and every font must be closed before TTF_Quit. Main thread only.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,9 @@ namespace ozo {
 
 struct УдалительШрифта {
   void operator()(TTF_Font* шрифт) const noexcept;
+  // zavisimost::okno_SDL2::поколение_контекста() when the font was opened; 0 for a font opened outside an engine
+  // start, on a font library its opener started and ends itself.
+  std::uint64_t поколение = 0;
 };
 // An owned SDL2_ttf font handle.
 using ШрифтTTF = std::unique_ptr<TTF_Font, УдалительШрифта>;

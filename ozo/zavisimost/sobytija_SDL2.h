@@ -73,12 +73,13 @@ class ОбработчикСобытий {
 
   // Bindings made for an owner (any object that binds and later unbinds, by its address): the owner's removal
   // takes the slot away only while it still holds that owner's function. Whoever bound the slot since, with or
-  // without an owner, keeps it; so a screen going away late cannot unbind the screen that took its slots.
-  void установить_обработчик(std::int32_t тип, ФункцияОбработчика обработчик, const void* владелец);
-  void удалить_обработчик(std::int32_t тип, const void* владелец);
-  void установить_подобработчик(std::int32_t тип, std::int32_t подтип, ФункцияОбработчика обработчик,
-                                const void* владелец);
-  void удалить_подобработчик(std::int32_t тип, std::int32_t подтип, const void* владелец);
+  // without an owner, keeps it; so a screen going away late cannot unbind the screen that took its slots. Named
+  // apart from the virtual plain forms: a subclass overriding one of those would otherwise hide these.
+  void установить_обработчик_владельца(std::int32_t тип, ФункцияОбработчика обработчик, const void* владелец);
+  void удалить_обработчик_владельца(std::int32_t тип, const void* владелец);
+  void установить_подобработчик_владельца(std::int32_t тип, std::int32_t подтип, ФункцияОбработчика обработчик,
+                                          const void* владелец);
+  void удалить_подобработчик_владельца(std::int32_t тип, std::int32_t подтип, const void* владелец);
   // Read by the manager when the handler is installed: true hides the cursor and grabs the mouse in relative mode.
   virtual bool захватывает_мышь() const { return false; }
 

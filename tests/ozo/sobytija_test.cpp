@@ -205,24 +205,24 @@ TEST(ПривязкиВладельца, ВладелецСнимаетТоль�
   const auto есть_клавиша = [&](SDL_Keycode код) { return о->получить_подобработчики().at(SDL_KEYUP).contains(код); };
 
   // Taken over by another owner, or rebound without one: the first owner's removal leaves the slot as it is.
-  о->установить_обработчик(SDL_MOUSEMOTION, ничего, &первый);
-  о->установить_обработчик(SDL_MOUSEMOTION, ничего, &второй);
-  о->установить_обработчик(SDL_MOUSEBUTTONUP, ничего, &первый);
+  о->установить_обработчик_владельца(SDL_MOUSEMOTION, ничего, &первый);
+  о->установить_обработчик_владельца(SDL_MOUSEMOTION, ничего, &второй);
+  о->установить_обработчик_владельца(SDL_MOUSEBUTTONUP, ничего, &первый);
   о->установить_обработчик(SDL_MOUSEBUTTONUP, ничего);
-  о->установить_подобработчик(SDL_KEYUP, SDLK_SPACE, ничего, &первый);
-  о->установить_подобработчик(SDL_KEYUP, SDLK_SPACE, ничего, &второй);
-  о->установить_подобработчик(SDL_KEYUP, SDLK_m, ничего, &первый);
+  о->установить_подобработчик_владельца(SDL_KEYUP, SDLK_SPACE, ничего, &первый);
+  о->установить_подобработчик_владельца(SDL_KEYUP, SDLK_SPACE, ничего, &второй);
+  о->установить_подобработчик_владельца(SDL_KEYUP, SDLK_m, ничего, &первый);
   о->установить_подобработчик(SDL_KEYUP, SDLK_m, ничего);
-  for (std::int32_t тип : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP}) о->удалить_обработчик(тип, &первый);
-  for (SDL_Keycode код : {SDLK_SPACE, SDLK_m}) о->удалить_подобработчик(SDL_KEYUP, код, &первый);
+  for (std::int32_t тип : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONUP}) о->удалить_обработчик_владельца(тип, &первый);
+  for (SDL_Keycode код : {SDLK_SPACE, SDLK_m}) о->удалить_подобработчик_владельца(SDL_KEYUP, код, &первый);
   EXPECT_TRUE(есть(SDL_MOUSEMOTION));
   EXPECT_TRUE(есть(SDL_MOUSEBUTTONUP));
   EXPECT_TRUE(есть_клавиша(SDLK_SPACE));
   EXPECT_TRUE(есть_клавиша(SDLK_m));
 
   // The holder removes it.
-  о->удалить_обработчик(SDL_MOUSEMOTION, &второй);
-  о->удалить_подобработчик(SDL_KEYUP, SDLK_SPACE, &второй);
+  о->удалить_обработчик_владельца(SDL_MOUSEMOTION, &второй);
+  о->удалить_подобработчик_владельца(SDL_KEYUP, SDLK_SPACE, &второй);
   EXPECT_FALSE(есть(SDL_MOUSEMOTION));
   EXPECT_FALSE(есть_клавиша(SDLK_SPACE));
 }

@@ -481,5 +481,26 @@ TEST_F(МенеджерСРесурсамиТест, ТекстураИзПро�
   EXPECT_EQ(журнал.ошибки().size(), 1u);
 }
 
+// A font kept across a restart must not be closed: its face went with the font library of its own start, and the
+// library of the new start is running by then.
+TEST_F(МенеджерСРесурсамиТест, ШрифтИзПрошлогоЗапускаНеЗакрываетсяВНовом) {
+  auto старый = м().получить_шрифт(ШРИФТ);
+  ASSERT_NE(старый, nullptr);
+  не_считать_утечкой(старый->получить_шрифт());
+  nastroyki_ozo::остановить_движок();
+  ASSERT_NO_THROW(запустить(НАСТРОЙКИ, {(папка.путь() / "ресурсы").string()}));
+  ASSERT_GT(TTF_WasInit(), 0);
+  журнал.очистить();
+  старый.reset();
+  EXPECT_EQ(журнал.ошибки(),
+            std::vector<std::string>{"шрифт_SDL: Шрифт отпущен после остановки движка: его держали слишком долго"});
+  // The new start's library is untouched: its fonts still draw.
+  const auto новый = м().получить_шрифт(ШРИФТ);
+  ASSERT_NE(новый, nullptr);
+  Текстура_SDL2_GL надпись;
+  надпись.создать_из_текста(*новый, "Очки: 10", {1.0f, 1.0f, 1.0f});
+  EXPECT_NE(надпись.получить_номер(), 0u);
+}
+
 }  // namespace
 }  // namespace ozo::test
