@@ -27,6 +27,7 @@
 #include "ozo/ozo_object.h"
 #include "ozo/vis.h"
 #include "src/cifry.h"
+#include "src/igra.h"
 #include "src/igrovaja_statistika.h"
 #include "src/jadro.h"
 #include "src/nastroiki.h"
@@ -223,6 +224,8 @@ int main(int argc, char** argv) {
   сцена.бонусы.reset();
   сцена.ядро.reset();
   сцена.пушка.reset();
+  // The game's pools (the air bombs among them) and materials hold GL textures: they go while the context lives.
+  igra::освободить_игру();
   движок::остановить_движок();
   std::error_code ошибка;
   fs::remove_all(папка, ошибка);

@@ -24,7 +24,9 @@ for _ in $(seq 50); do [ -s "$nomer_file" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$nomer_file")"
 
 cd "$build/zapusk"
-../src/shariki &
+# The X11 driver by name: an SDL_VIDEODRIVER inherited from the caller's shell would open the game away from the
+# virtual X server that the screenshots are taken of.
+SDL_VIDEODRIVER=x11 ../src/shariki &
 igra=$!
 
 # The window fills the 1024 x 768 screen; positions below are fractions of it.

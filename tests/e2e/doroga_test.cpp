@@ -292,11 +292,16 @@ class ДорогаТест : public ::testing::Test {
     // the rush is over and where it stands depends on frame counts only, never on how fast this machine draws: a
     // shot at the cannon's first heading always meets the same neighbours. Air bombs whose blast covers the whole
     // field: the aeroplane clears level 1.
+    // Bonus balls live no time. The chains turn a ball into one by a random draw in every frame, and how many
+    // frames pass between two inputs is up to this machine. A ball with no life is a plain ball again in the next
+    // frame's update, drawn once at most; with the chain standing it is the very ball it was, back from the pool, so
+    // the standing chain looks the same whatever the frame count. A bonus's effect (the aeroplane's would end level
+    // 1 before "m") can start only if the draw falls on the frame just before the scored run goes.
     папка.записать("настройки.cfg", "ресурсы = [" + ресурсы + "]\nданные = " + папка.каталог("уровни") +
                                         "/\nфайл_журнала = журнал.log\nобщий_уровень = Информация\n"
                                         "количество_шаров_на_пути = 6\nколичество_выбегающих_шаров = 3\n"
                                         "скорости = [0, -150, 150, -60, 0, 0, 0, 0, 20, 0, 0]\n"
-                                        "радиус_взрыва_авиабомбы = 1000\n");
+                                        "радиус_взрыва_авиабомбы = 1000\nвремя_жизни_действующего_шарика = 0\n");
     // Level 1: a straight path across the firing line whose mouth is just left of it, so the rush leaves the chain
     // standing across the line; level 2: a path so short that the rush alone carries a ball to its end.
     // Level 3 has no file.
@@ -468,9 +473,9 @@ TEST_F(ДорогаТест, ОтЗаставкиДоПобедыИПораже�
                      [&](const SDL_Surface& с) { return разница(*стоит, с, 0.6, 0.0, 0.8, 0.1) > 2.0; }, предел::ОЧКИ,
                      очки))
       << "счёт на экране не изменился";
-  // The aeroplane's bombs blast every ball on the path; sent again and again (a key press while it flies does
-  // nothing), it clears the field once the last queued ball has come in. How soon that is depends on how fast this
-  // machine draws frames, so the screen tells when.
+  // The aeroplane's bombs blast every ball on the path; sent again and again (a press while it flies starts the
+  // flight over, and bombs already dropped still fall), it clears the field once the last queued ball has come in.
+  // How soon that is depends on how fast this machine draws frames, so the screen tells when.
   auto победа = пусто();
   ASSERT_TRUE(стадия("07_pobeda", {"key", "m"}, видна_победа, предел::ПОБЕДА, победа, 1500ms));
 
