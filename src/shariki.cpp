@@ -747,7 +747,9 @@ std::vector<ДанныеВзрыва> ЖивыеШары::удалить_шар�
 
 void ЖивыеШары::превратить_в_действующий(std::uint32_t номер_пути, float dt) {
   const std::size_t n = шары.size();
-  if (n == 0) return;
+  // A bonus ball that would live no time would turn back in the next frame, unseen, yet its effect could still
+  // start if it were scored in between: with no life time there are no bonus balls.
+  if (n == 0 || !(nastroiki::значения_кадра.время_жизни_действующего_шарика > 0.0)) return;
   const float p = dt * ЧАСТОТА_БОНУСОВ * (static_cast<float>(n) * ПРИБАВКА_ЧАСТОТЫ + 1.0f);
   const double r = std::uniform_real_distribution<double>(0.0, 1.0)(sharik::генератор);
   if (!(r < static_cast<double>(p))) return;

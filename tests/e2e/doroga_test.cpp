@@ -292,11 +292,9 @@ class ДорогаТест : public ::testing::Test {
     // the rush is over and where it stands depends on frame counts only, never on how fast this machine draws: a
     // shot at the cannon's first heading always meets the same neighbours. Air bombs whose blast covers the whole
     // field: the aeroplane clears level 1.
-    // Bonus balls live no time. The chains turn a ball into one by a random draw in every frame, and how many
-    // frames pass between two inputs is up to this machine. A ball with no life is a plain ball again in the next
-    // frame's update, drawn once at most; with the chain standing it is the very ball it was, back from the pool, so
-    // the standing chain looks the same whatever the frame count. A bonus's effect (the aeroplane's would end level
-    // 1 before "m") can start only if the draw falls on the frame just before the scored run goes.
+    // Bonus balls live no time, so there are none. The chains would turn a ball into one by a random draw in every
+    // frame, and how many frames pass between two inputs is up to this machine: a bonus ball could stand where a
+    // probe looks, or be in the scored run and start its effect (the aeroplane's would end level 1 before "m").
     папка.записать("настройки.cfg", "ресурсы = [" + ресурсы + "]\nданные = " + папка.каталог("уровни") +
                                         "/\nфайл_журнала = журнал.log\nобщий_уровень = Информация\n"
                                         "количество_шаров_на_пути = 6\nколичество_выбегающих_шаров = 3\n"
