@@ -23,12 +23,14 @@ namespace nastroiki {
 extern thread_local my_utils::СтруктураНастроек настройки;
 extern thread_local std::uint32_t счётчик_объектов;
 
+// The chains' speeds, one per group state.
+inline constexpr std::size_t КОЛИЧЕСТВО_СКОРОСТЕЙ = 11;
+
 // What play reads of настройки frame by frame, taken out of it once per level: a look-up by key builds its key
 // string on the heap at every call. Taken by сбросить, загрузить and взять_значения_кадра, which the paths'
 // construction calls (every level builds its paths); a change to настройки after those shows here only after the
-// next взять_значения_кадра. The types are the record's own, so readers convert as they did.
-// The chains' speeds, one per group state.
-inline constexpr std::size_t КОЛИЧЕСТВО_СКОРОСТЕЙ = 11;
+// next взять_значения_кадра. The types are the record's own, so readers convert as they did; the speed list is
+// held as a table of fixed length.
 struct ЗначенияКадра {
   // "скорости"; a table of another length (the file's is refused, one set in code is not) gives the defaults, so
   // that a group state always indexes inside it.

@@ -135,8 +135,10 @@ std::string Коллизия::toString() const {
   }
 }
 
+// A group state indexes the settings' speed table.
+static_assert(КОЛИЧЕСТВО_СОСТОЯНИЙ == nastroiki::КОЛИЧЕСТВО_СКОРОСТЕЙ);
+
 float ЖивыеШары::скорость_группы(std::uint32_t i) const {
-  static_assert(КОЛИЧЕСТВО_СОСТОЯНИЙ == nastroiki::КОЛИЧЕСТВО_СКОРОСТЕЙ);
   const auto& скорости = nastroiki::значения_кадра.скорости;
   const ГруппаШаров& г = группы[i];
   double v = г.состояние < КОЛИЧЕСТВО_СОСТОЯНИЙ ? скорости[г.состояние] : 0.0;
